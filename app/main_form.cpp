@@ -38,7 +38,13 @@ namespace {
 
 const char *const kLanguageItems[] = {"English1", "French1",  "German1",  "Italian1",
                                       "Spanish1", "Swedish1", "Finnish1", "Danish1"};
-static_assert(std::size(kLanguageItems) == i18n::kLanguageCount, "one menu item per language");
+static_assert(std::size(kLanguageItems) == i18n::kLanguageCount,
+              "kLanguageItems (app/main_form.cpp) needs one menu item for each of the "
+              "i18n::kLanguageCount languages");
+// The Qt dialog texts follow the language index, so Qt's list has one code per language too.
+static_assert(ui::kQtLanguageCodes.size() == i18n::kLanguageCount,
+              "ui::kQtLanguageCodes (platform/ui/qt_language.h) needs one code for each of the "
+              "i18n::kLanguageCount languages");
 
 void SetEnabled(QObject *object, bool on)
 {
@@ -229,8 +235,12 @@ void TfrmMain::BuildMenus()
                                             &TfrmMain::German1Click,  &TfrmMain::Italian1Click,
                                             &TfrmMain::Spanish1Click, &TfrmMain::Swedish1Click,
                                             &TfrmMain::Finnish1Click, &TfrmMain::Danish1Click};
-    static_assert(std::size(captions) == i18n::kLanguageCount &&
-                  std::size(handlers) == i18n::kLanguageCount);
+    static_assert(std::size(captions) == i18n::kLanguageCount,
+                  "the Language menu's captions (TfrmMain::BuildMenus) need one for each of the "
+                  "i18n::kLanguageCount languages");
+    static_assert(std::size(handlers) == i18n::kLanguageCount,
+                  "the Language menu's handlers (TfrmMain::BuildMenus, English1Click ..) need one "
+                  "for each of the i18n::kLanguageCount languages");
     for (int i = 0; i < i18n::kLanguageCount; ++i)
         item(language, kLanguageItems[i], captions[i], handlers[i], i == 0 ? 1 : 0);
 }

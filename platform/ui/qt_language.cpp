@@ -4,7 +4,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <iterator>
 #include <memory>
 
 namespace ui {
@@ -15,15 +14,15 @@ std::unique_ptr<QTranslator> gQtTranslator;
 
 bool SetQtDialogLanguage(int languageIndex)
 {
-    static const char *const codes[] = {"en", "fr", "de", "it", "es", "sv", "fi", "da"};
     if (gQtTranslator) {
         QCoreApplication::removeTranslator(gQtTranslator.get());
         gQtTranslator.reset();
     }
-    if (languageIndex < 2 || languageIndex > int(std::size(codes)))
+    if (languageIndex < 2 || languageIndex > int(kQtLanguageCodes.size()))
         return false; // English, or no language of the program
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QStringLiteral("qtbase_") + QLatin1String(codes[languageIndex - 1]),
+    if (!translator->load(QStringLiteral("qtbase_") +
+                              QLatin1String(kQtLanguageCodes[size_t(languageIndex - 1)]),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     QCoreApplication::installTranslator(translator.get());

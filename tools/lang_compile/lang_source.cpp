@@ -7,8 +7,19 @@
 
 namespace langsrc {
 
-const std::array<const char *, kLanguageCount> kLanguageCodes = {"en", "fr", "de", "it",
-                                                                 "es", "sv", "fi", "da"};
+namespace {
+
+// Written out with its own length, so that a count the list does not match
+// stops the build here rather than leaving a language without a code.
+constexpr auto kCodes =
+    std::to_array<const char *>({"en", "fr", "de", "it", "es", "sv", "fi", "da"});
+static_assert(kCodes.size() == kLanguageCount,
+              "langsrc::kLanguageCodes (tools/lang_compile/lang_source.cpp) needs one code for "
+              "each of the i18n::kLanguageCount languages");
+
+} // namespace
+
+const std::array<const char *, kLanguageCount> kLanguageCodes = kCodes;
 
 const std::array<const char *, kTableCount> kTableNames = {
     "Captions", "Hints",        "DisplayLabels", "Fonts",       "MultiLines", "DlgsCaptions",
@@ -35,6 +46,15 @@ std::string_view TrimSpaces(std::string_view s)
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
     return s;
+}
+
+// The codes in column order, separated by blanks ("en fr de ...").
+std::string CodeList()
+{
+    std::string list;
+    for (const char *code : kLanguageCodes)
+        list += std::string(list.empty() ? "" : " ") + code;
+    return list;
 }
 
 int LanguageIndex(std::string_view code)
@@ -224,8 +244,7 @@ struct TParser {
                                                                 : line.substr(start, colon - start);
         int language = LanguageIndex(code);
         if (language < 0) {
-            Error(n, "an indented line is \"<language>: <text>\" with a language of "
-                     "en fr de it es sv fi da");
+            Error(n, "an indented line is \"<language>: <text>\" with a language of " + CodeList());
             return;
         }
         if (!InRow) {
@@ -237,7 +256,7 @@ struct TParser {
         if (language != NextLanguage) {
             Error(n, std::string("expected language ") +
                          (NextLanguage < kLanguageCount ? kLanguageCodes[size_t(NextLanguage)]
-                                                        : "none (all eight are given)") +
+                                                        : "none (every language is given)") +
                          ", found " + std::string(code));
             InRow = false;
             Refused = true;

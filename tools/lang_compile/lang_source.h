@@ -1,5 +1,5 @@
 // Translation sources: the human-editable UTF-8 text of a window's texts in
-// the eight languages (resources/lang/<FormClass>.txt, layout in
+// every language of the program (resources/lang/<FormClass>.txt, layout in
 // resources/lang/README.md), and their conversion into the bytes of the
 // stored "TranslationData" property that the translation components read.
 //
@@ -16,10 +16,11 @@
 
 namespace langsrc {
 
-// Languages in column order: English, French, German, Italian, Spanish,
-// Swedish, Finnish, Danish.
+// The codes of the languages in column order (English, French, German,
+// Italian, Spanish, Swedish, Finnish, Danish: "en", "fr", ...), one for each
+// of i18n::kLanguageCount; the sources name their columns by them.
 using i18n::kLanguageCount;
-extern const std::array<const char *, kLanguageCount> kLanguageCodes; // "en", "fr", ...
+extern const std::array<const char *, kLanguageCount> kLanguageCodes;
 
 // The kinds of text, in the section order of the stored data (the
 // translation engine's TStringsType ordinals 0..10).
@@ -63,7 +64,7 @@ TSource ParseSource(std::string_view utf8, std::vector<TError> &errors);
 
 // The stored "TranslationData" bytes of a source: for each table the
 // component has, in order, the header line "st<Name>", then one line per
-// row "key D text1 D ... text8 D" (D = byte 1, CR stored as 0x19, LF as
+// row "key D text1 D ... textN D" (N = kLanguageCount, D = byte 1, CR stored as 0x19, LF as
 // 0x1A), every line ended by CR LF. The row keyed formClass comes first in
 // its table, as the reader puts it.
 std::string BuildTranslationData(const TSource &source, const std::string &formClass);
