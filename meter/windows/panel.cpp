@@ -7,6 +7,7 @@
 #include "platform/ui/app_application.h"
 #include "platform/ui/jpeg/jpeg_picture.h"
 #include "platform/ui/ui_services.h"
+#include "resources/pictures.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -17,17 +18,10 @@
 
 namespace meter {
 
-namespace {
-
-// Where the panel's pictures and texts are kept in the program's resources.
-const QString kPictureRoot = QStringLiteral(":/panel/");
-
-} // namespace
-
-QPixmap PanelPicture(const QString &fileName)
+QPixmap PanelPicture(const char *resourcePath)
 {
-    const QString path = kPictureRoot + fileName;
-    if (fileName.endsWith(QLatin1String(".jpg"))) {
+    const QString path = QString::fromLatin1(resourcePath);
+    if (path.endsWith(QLatin1String(".jpg"))) {
         // Decoded once through libjpeg; a damaged picture leaves the panel blank.
         QImage image;
         QString error;
@@ -146,10 +140,10 @@ TKeyZone *TfrmPanel::Zone(const char *name, int left, int top, int width, int he
 void TfrmPanel::BuildControls()
 {
     const TDigitGlyphs &glyphs = FHost.Glyphs();
-    imgPanel = Picture("imgPanel", 0, 0, 279, 618, PanelPicture(QStringLiteral("panel.jpg")));
+    imgPanel = Picture("imgPanel", 0, 0, 279, 618, PanelPicture(pictures::kPanelFront));
     imgPanel->setAttribute(Qt::WA_OpaquePaintEvent);
     // Fixed battery symbol and the two fixed symbols that stay hidden.
-    Picture("imgBat", 222, 89, 19, 9, PanelPicture(QStringLiteral("battery.png")));
+    Picture("imgBat", 222, 89, 19, 9, PanelPicture(pictures::kBattery));
     Picture("imgAutoOff", 216, 236, 19, 9)->hide();
     Picture("Image15", 40, 236, 9, 9)->hide();
     Picture("Image9", 300, 620, 10, 10); // lies outside the client area
@@ -160,7 +154,7 @@ void TfrmPanel::BuildControls()
         MainD[static_cast<size_t>(i)] = Picture(name.c_str(), digitLeft[i], i == 2 ? 178 : 179, 30,
                                                 51, glyphs.gLargeDigits[BlankGlyph]);
     }
-    imgPoint = Picture("imgPoint", 175, 216, 9, 13, PanelPicture(QStringLiteral("point.png")));
+    imgPoint = Picture("imgPoint", 175, 216, 9, 13, PanelPicture(pictures::kDecimalPoint));
 
     const int clockLeft[6] = {124, 133, 149, 158, 172, 182};
     for (int i = 0; i < 6; ++i) {
@@ -173,10 +167,10 @@ void TfrmPanel::BuildControls()
     for (int i = 0; i < 6; ++i)
         LCDDate[static_cast<size_t>(i)] =
             Picture(dateNames[i], dateLeft[i], 144, 9, 15, glyphs.gSmallDigits[BlankGlyph]);
-    const QPixmap colon = PanelPicture(QStringLiteral("colon.png"));
+    const QPixmap colon = PanelPicture(pictures::kClockColon);
     Picture("Image2", 144, 162, 5, 8, colon);
     Picture("Image1", 167, 163, 5, 8, colon);
-    const QPixmap dash = PanelPicture(QStringLiteral("date_dash.png"));
+    const QPixmap dash = PanelPicture(pictures::kDateDash);
     Picture("Image16", 143, 150, 3, 2, dash);
     Picture("Image17", 167, 150, 3, 2, dash);
     Picture("LCDT1", 319, 441, 9, 15);
@@ -184,8 +178,7 @@ void TfrmPanel::BuildControls()
 
     lblRangeLow = Text("lblRangeLow", QStringLiteral("30"), 40, 121, 13, true);
     lblRangeHigh = Text("lblRangeHigh", QStringLiteral("130"), 222, 121, 13, true);
-    imgColorBar =
-        Picture("imgColorBar", 60, 115, 154, 22, PanelPicture(QStringLiteral("level_bar.png")));
+    imgColorBar = Picture("imgColorBar", 60, 115, 154, 22, PanelPicture(pictures::kLevelBar));
     // Not opaque: a bar wider than its picture (above 130 dB) shows the
     // display behind it, never unpainted pixels.
 
@@ -203,18 +196,18 @@ void TfrmPanel::BuildControls()
     lblFULL = Text("lblFULL", QStringLiteral("FULL"), 166, 234, 11, true);
     lblREC->hide();
     lblFULL->hide();
-    imgUNDER = Picture("imgUNDER", 56, 235, 36, 11, PanelPicture(QStringLiteral("under.png")));
-    imgOVER = Picture("imgOVER", 203, 234, 30, 11, PanelPicture(QStringLiteral("over.png")));
+    imgUNDER = Picture("imgUNDER", 56, 235, 36, 11, PanelPicture(pictures::kUnder));
+    imgOVER = Picture("imgOVER", 203, 234, 30, 11, PanelPicture(pictures::kOver));
     imgUNDER->hide();
     imgOVER->hide();
-    imgStart = Picture("imgStart", 48, 160, 11, 11, PanelPicture(QStringLiteral("rec_start.png")));
-    imgPause = Picture("imgPause", 63, 159, 11, 11, PanelPicture(QStringLiteral("rec_pause.png")));
-    imgStop = Picture("imgStop", 76, 159, 11, 11, PanelPicture(QStringLiteral("rec_stop.png")));
+    imgStart = Picture("imgStart", 48, 160, 11, 11, PanelPicture(pictures::kRecStart));
+    imgPause = Picture("imgPause", 63, 159, 11, 11, PanelPicture(pictures::kRecPause));
+    imgStop = Picture("imgStop", 76, 159, 11, 11, PanelPicture(pictures::kRecStop));
     imgStart->hide();
     imgPause->hide();
     imgStop->hide();
-    imgLEQ = Picture("imgLEQ", 41, 213, 26, 12, PanelPicture(QStringLiteral("leq.png")));
-    imgSPL = Picture("imgSPL", 43, 199, 26, 12, PanelPicture(QStringLiteral("spl.png")));
+    imgLEQ = Picture("imgLEQ", 41, 213, 26, 12, PanelPicture(pictures::kModeLeq));
+    imgSPL = Picture("imgSPL", 43, 199, 26, 12, PanelPicture(pictures::kModeSpl));
     imgLEQ->hide();
     imgSPL->hide();
 
@@ -272,7 +265,7 @@ void TfrmPanel::BuildControls()
     auto *minimise = new QToolButton(this);
     minimise->setObjectName(QStringLiteral("SpeedButton1"));
     minimise->setGeometry(237, 1, 16, 14);
-    minimise->setIcon(PanelPicture(QStringLiteral("minimise.png")));
+    minimise->setIcon(PanelPicture(pictures::kPanelMinimise));
     minimise->setIconSize(QSize(16, 14));
     minimise->setAutoRaise(true);
     connect(minimise, &QToolButton::clicked, this,
@@ -280,7 +273,7 @@ void TfrmPanel::BuildControls()
     auto *closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("SpeedButton2"));
     closeButton->setGeometry(259, 1, 16, 14);
-    closeButton->setIcon(PanelPicture(QStringLiteral("close.png")));
+    closeButton->setIcon(PanelPicture(pictures::kPanelClose));
     closeButton->setIconSize(QSize(16, 14));
     closeButton->setAutoRaise(true);
     connect(closeButton, &QToolButton::clicked, this,

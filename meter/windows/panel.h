@@ -153,8 +153,9 @@ private:
     QTimer *MMATimer = nullptr;
 };
 
-// A picture of the meter's front panel or a symbol on it, by file name
-// ("point.png", "panel.jpg"). A null pixmap when it cannot be read.
-QPixmap PanelPicture(const QString &fileName);
+// A picture of the meter's front panel or a symbol on it, by its resource
+// path (pictures::kPanelFront, pictures::kDecimalPoint, ...). A null pixmap
+// when it cannot be read.
+QPixmap PanelPicture(const char *resourcePath);
 
 } // namespace meter
