@@ -1,6 +1,9 @@
 // The main window's File > Save and File > Open: saving the active window's
 // data (a chart file, a graph's points or a grid as text) with the range
-// question and the progress window, and opening chart and text files.
+// question and the progress window, and opening chart and text files. The
+// chart files' whole road is here: a graph window's save (SaveGraphWindow,
+// SaveGraphAs, SaveGraphFile) and its opening (OpenGraphFile, LoadGraphFile).
+#include "app/graph_files.h"
 #include "app/main_form.h"
 #include "app/text_data.h"
 #include "controls/lang_form.h"
@@ -127,6 +130,25 @@ void TfrmMain::Save1Click()
             SaveGridAs(*grid);
 }
 
+bool TfrmMain::SaveGraphWindow(views::TfrmGraph &graph)
+{
+    if (graph.Role() != views::TGraphRole::DataLogger)
+        return SaveGraphAs(*graph.GXSGraph1);
+    // The data-logger window saves either the whole collection or the set
+    // it shows.
+    QPointer<views::TfrmGraph> window(&graph);
+    auto dialog = std::make_unique<views::TfrmOpenSave>(FDispatcher, this);
+    views::frmOpenSave = dialog.get();
+    dialog->setWindowTitle(Text("IDS_39"));
+    const ui::TModalResult answer = views::ShowModal(*dialog);
+    dialog.reset(); // clears frmOpenSave
+    if (answer == ui::mrOk)
+        return SaveLoggerFile();
+    if (answer == ui::mrNo && window)
+        return SaveGraphAs(*window->GXSGraph1);
+    return false;
+}
+
 bool TfrmMain::SaveGraphAs(GXSGraph &chart)
 {
     const bool comma = DecimalComma();
@@ -171,6 +193,11 @@ bool TfrmMain::SaveGraphAs(GXSGraph &chart)
         return false;
     }
     return true;
+}
+
+void TfrmMain::SaveGraphFile(GXSGraph &chart, const QString &fileName)
+{
+    app::SaveGraphFile(chart, fileName);
 }
 
 bool TfrmMain::CommaTextRefused(char separator)
@@ -373,6 +400,11 @@ void TfrmMain::OpenGraphFile(const QString &fileName)
     PlaceGraphAtTopLeft(*frmGraph);
     frmGraph->UpdateGraphStatistics();
     frmGraph->GXSGraph1->SetGXactions(sgReinitAndReset);
+}
+
+void TfrmMain::LoadGraphFile(GXSGraph &chart, const QString &fileName)
+{
+    app::LoadGraphFile(chart, fileName);
 }
 
 views::TfrmList *TfrmMain::OpenTextFile(const QString &fileName)

@@ -128,14 +128,11 @@ public:
     bool gLanguageChanged = false;
     std::vector<uint8_t> FLoggerImage;
 
-    // ---- graph windows and chart files (main_graph.cpp)
+    // ---- graph windows (main_graph.cpp)
     // Prepares a chart for new data: the template "template/graph.ghf" or the
     // default look, the data shape with every point empty, the scales; redraws.
     void SetupGraph(GXSGraph &chart, int subsets, int points, rtl::TDateTime minimumX,
                     rtl::TDateTime maximumX, float minimumY, float maximumY) override;
-    // Raise rtl stream errors (see app/graph_files.h).
-    void LoadGraphFile(GXSGraph &chart, const QString &fileName);
-    void SaveGraphFile(GXSGraph &chart, const QString &fileName);
     // Makes the "Real-Time Graph" window into gRealTimeGraph.
     void CreateRealTimeGraph();
     void RealTimeGraph1Click();
@@ -158,7 +155,7 @@ public:
     // ---- TGraphHost
     void ShowGraphWindow(views::TfrmGraph &graph) override;
     void GraphActivated(views::TfrmGraph &graph) override;
-    bool SaveGraphWindow(views::TfrmGraph &graph) override;
+    bool SaveGraphWindow(views::TfrmGraph &graph) override; // main_files.cpp
     void GraphClosed(views::TfrmGraph &graph) override;
     double RealTimeRate() override { return gRealTimeRate; }
     void SetRealTimeRate(double rate) override { gRealTimeRate = rate; }
@@ -235,6 +232,9 @@ public:
     // comma-separated text. A name under another extension gets the one
     // of the chosen entry. True when a file was written.
     bool SaveGraphAs(GXSGraph &chart);
+    // The chart file itself; raise rtl stream errors (see app/graph_files.h).
+    void LoadGraphFile(GXSGraph &chart, const QString &fileName);
+    void SaveGraphFile(GXSGraph &chart, const QString &fileName);
     // Subset 0's points as text (range question, progress window); true
     // when the file was written. A failure is shown and keeps an old file.
     bool ExportGraphData(GXSGraph &chart, const QString &fileName, char separator);

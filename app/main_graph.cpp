@@ -1,5 +1,5 @@
-// The main window's graph windows: chart set-up, chart files, the
-// real-time window, and what a graph window asks of the main window.
+// The main window's graph windows: chart set-up, the real-time window, and
+// what a graph window asks of the main window (its save: main_files.cpp).
 #include "app/graph_files.h"
 #include "app/main_form.h"
 
@@ -10,8 +10,6 @@
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/ui_services.h"
 #include "views/graph_window.h"
-#include "views/open_save_form.h"
-#include "views/show_modal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,27 +19,15 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <memory>
-
 namespace app {
 
-// ---- chart set-up and files ------------------------------------------------------------------
+// ---- chart set-up -------------------------------------------------------------------------------
 
 void TfrmMain::SetupGraph(GXSGraph &chart, int subsets, int points, rtl::TDateTime minimumX,
                           rtl::TDateTime maximumX, float minimumY, float maximumY)
 {
     app::SetupGraph(chart, subsets, points, minimumX, maximumX, minimumY, maximumY,
                     Text("IDS_26").toStdU16String());
-}
-
-void TfrmMain::LoadGraphFile(GXSGraph &chart, const QString &fileName)
-{
-    app::LoadGraphFile(chart, fileName);
-}
-
-void TfrmMain::SaveGraphFile(GXSGraph &chart, const QString &fileName)
-{
-    app::SaveGraphFile(chart, fileName);
 }
 
 // ---- the real-time window --------------------------------------------------------------------
@@ -112,25 +98,6 @@ void TfrmMain::ShowGraphWindow(views::TfrmGraph &graph)
 void TfrmMain::GraphActivated(views::TfrmGraph &)
 {
     Control<QToolButton>("btnOutputToGraph")->setEnabled(false);
-}
-
-bool TfrmMain::SaveGraphWindow(views::TfrmGraph &graph)
-{
-    if (graph.Role() != views::TGraphRole::DataLogger)
-        return SaveGraphAs(*graph.GXSGraph1);
-    // The data-logger window saves either the whole collection or the set
-    // it shows.
-    QPointer<views::TfrmGraph> window(&graph);
-    auto dialog = std::make_unique<views::TfrmOpenSave>(FDispatcher, this);
-    views::frmOpenSave = dialog.get();
-    dialog->setWindowTitle(Text("IDS_39"));
-    const ui::TModalResult answer = views::ShowModal(*dialog);
-    dialog.reset(); // clears frmOpenSave
-    if (answer == ui::mrOk)
-        return SaveLoggerFile();
-    if (answer == ui::mrNo && window)
-        return SaveGraphAs(*window->GXSGraph1);
-    return false;
 }
 
 void TfrmMain::GraphClosed(views::TfrmGraph &graph)
