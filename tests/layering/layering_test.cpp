@@ -225,48 +225,48 @@ TEST(Layering, AFolderNamedButNeitherIncludedNorLinkedIsReported)
               (std::set<std::string>{"lib", "other", "more"}));
 }
 
-// An include the checker could not follow is a violation by itself: its header
-// named through a macro, split across a line continuation or behind a comment.
-TEST(Layering, AnIncludeNamesItsHeaderPlainlyOnALineOfItsOwn)
+// An include no one could follow is a violation by itself: its header named
+// through a macro, split across a line continuation or behind a comment.
+// (The comments' ends stand apart from the '#' here, so that this file
+// keeps the rule itself.)
+TEST(Layering, AnIncludeNamesItsHeaderInQuotesOrAngleBracketsOnItsLine)
 {
     const struct {
         const char *Text;
-        const char *Says; // in the message; nullptr: no violation
+        int Line; // of the violation; 0: none
     } cases[] = {
-        {"#define HEADER \"meter/link.h\"\n#include HEADER\n", "through a macro (HEADER)"},
-        {"#include MAKE_NAME(link)\n", "through a macro (MAKE_NAME(link))"},
-        {"#include\n", "through a macro (nothing)"},
-        {"#include \\\n    \"platform/rtl/strings.h\"\n", "across a line continuation"},
-        {"#inc\\\nlude \"platform/rtl/strings.h\"\n", "across a line continuation"},
-        {"/* the strings */ #include \"platform/rtl/strings.h\"\n", "behind a comment"},
-        {"#include /* the strings */ \"platform/rtl/strings.h\"\n", "behind a comment"},
-        {"# /**/ include <vector>\n", "behind a comment"},
-        {"/* a comment\n   of two lines */ #include \"platform/rtl/strings.h\"\n",
-         "behind a comment"},
-        // Plain includes, and what only looks like one, pass.
-        {"#include \"platform/rtl/strings.h\" // the string lists\n", nullptr},
-        {"  #  include <vector>\r\n", nullptr},
-        {"// #include HEADER\n/*\n#include HEADER\n*/\n", nullptr},
-        {"const char *t = R\"(\n#include HEADER\n)\";\nint n = 1'000;\n", nullptr},
+        {"#define HEADER \"meter/link.h\"\n#include HEADER\n", 2},
+        {"#include MAKE_NAME(link)\n", 1},
+        {"#include\n", 1},
+        {"#include \\\n    \"platform/rtl/strings.h\"\n", 1},
+        {"#inc\\\nlude \"platform/rtl/strings.h\"\n", 1},
+        {"/* the strings */"
+         " #include \"platform/rtl/strings.h\"\n",
+         1},
+        {"#include /* the strings */ \"platform/rtl/strings.h\"\n", 1},
+        {"# /**/ include <vector>\n", 1},
+        {"/* a comment\n   of two lines */"
+         " #include \"platform/rtl/strings.h\"\n",
+         2},
+        {"#include \"platform/rtl/strings.h\" /* the string lists */\n", 1},
+        // Plain includes, and lines that only mention one, pass.
+        {"#include \"platform/rtl/strings.h\" // the string lists\n", 0},
+        {"  #  include <vector>\r\n", 0},
+        {"// #include HEADER\n#define INCLUDED 1\n#endif // include guard\n", 0},
     };
     for (const auto &c : cases) {
         const std::vector<TViolation> found = CheckSource(TreeRules(), "meter/probe.cpp", c.Text);
-        if (!c.Says) {
+        if (c.Line == 0) {
             EXPECT_EQ(Report(found), "") << c.Text;
             continue;
         }
         ASSERT_EQ(found.size(), 1u) << c.Text << "\n" << Report(found);
-        EXPECT_NE(found[0].Message.find(c.Says), std::string::npos) << found[0].Message;
-        EXPECT_NE(found[0].Message.find("plainly on a line of its own"), std::string::npos);
+        EXPECT_EQ(found[0].Line, c.Line) << c.Text;
+        EXPECT_NE(found[0].Message.find("another form than #include \"header\" or #include "
+                                        "<header> on one line"),
+                  std::string::npos)
+            << found[0].Message;
     }
-    // The line is the directive's first; the rule still holds for the header named.
-    const std::vector<TViolation> hidden =
-        CheckSource(TreeRules(), "platform/rtl/probe.cpp",
-                    "#include <vector>\n#include \\\n\"meter/link.h\"\n");
-    ASSERT_EQ(hidden.size(), 2u) << Report(hidden);
-    EXPECT_EQ(hidden[0].Line, 2);
-    EXPECT_NE(hidden[0].Message.find("across a line continuation"), std::string::npos);
-    EXPECT_NE(hidden[1].Message.find("\"meter/link.h\" of meter"), std::string::npos);
 }
 
 TEST(Layering, EveryFileTheCompilerMayIncludeIsReadAndOnlyBuildFoldersAreLeftOut)

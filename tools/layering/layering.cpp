@@ -248,203 +248,52 @@ const TRule *TRules::RuleOf(const std::string &relativeFile) const
 
 namespace {
 
-// One include of a source text: its line, as written, and the project file it
-// names (empty when it names none). Form tells why an include is not plain.
+// One include of a source text: its line, the header as written and the
+// project file it names (empty when it names none). Plain is false for an
+// include in any other form than the line rule's (see layering.h).
 struct TInclude {
     int Line = 0;
+    bool Plain = true;
     std::string Name;
     bool Angled = false;
     std::string Target;
-    std::string Form;   // empty for a plain include
-    bool Macro = false; // no name written: a macro (or nothing) names the header
     std::string Written() const { return Angled ? "<" + Name + ">" : "\"" + Name + "\""; }
 };
 
-// What a character of a source text is, after lines are spliced and comments
-// and literals found, as the compiler's first phases see it.
-enum class TKind { Code, Comment, Literal };
-
-// One line as the preprocessor reads it: physical lines joined where one ends
-// in a backslash.
-struct TLogicalLine {
-    int Line = 0;         // of its first physical line
-    bool Spliced = false; // joined from more than one physical line
-    std::string Text;
-    std::vector<TKind> Kinds;
-};
-
-std::vector<TLogicalLine> LogicalLines(const std::string &text)
-{
-    std::vector<TLogicalLine> lines(1);
-    lines.back().Line = 1;
-    int physical = 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\') {
-            size_t j = i + 1;
-            if (j < text.size() && text[j] == '\r')
-                ++j;
-            if (j < text.size() && text[j] == '\n') {
-                ++physical;
-                lines.back().Spliced = true;
-                i = j;
-                continue;
-            }
-        }
-        if (c == '\n') {
-            ++physical;
-            lines.emplace_back();
-            lines.back().Line = physical;
-            continue;
-        }
-        lines.back().Text += c;
-    }
-    // Comments and literals, whose state runs on across lines.
-    enum { Code, Block, Raw } state = Code;
-    std::string rawEnd; // )delimiter" of the raw string open
-    for (TLogicalLine &l : lines) {
-        const std::string &s = l.Text;
-        l.Kinds.assign(s.size(), TKind::Code);
-        size_t i = 0;
-        while (i < s.size()) {
-            if (state == Block) {
-                const size_t end = s.find("*/", i);
-                const size_t stop = end == std::string::npos ? s.size() : end + 2;
-                std::fill(l.Kinds.begin() + std::ptrdiff_t(i),
-                          l.Kinds.begin() + std::ptrdiff_t(stop), TKind::Comment);
-                if (end != std::string::npos)
-                    state = Code;
-                i = stop;
-                continue;
-            }
-            if (state == Raw) {
-                const size_t end = s.find(rawEnd, i);
-                const size_t stop = end == std::string::npos ? s.size() : end + rawEnd.size();
-                std::fill(l.Kinds.begin() + std::ptrdiff_t(i),
-                          l.Kinds.begin() + std::ptrdiff_t(stop), TKind::Literal);
-                if (end != std::string::npos)
-                    state = Code;
-                i = stop;
-                continue;
-            }
-            const char c = s[i];
-            if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
-                std::fill(l.Kinds.begin() + std::ptrdiff_t(i), l.Kinds.end(), TKind::Comment);
-                break;
-            }
-            if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-                l.Kinds[i] = l.Kinds[i + 1] = TKind::Comment;
-                state = Block;
-                i += 2;
-                continue;
-            }
-            if (c == '"' && i > 0 && s[i - 1] == 'R' &&
-                (i == 1 || !std::isalnum(static_cast<unsigned char>(s[i - 2])) ||
-                 std::string_view("8LuU").find(s[i - 2]) != std::string_view::npos)) {
-                const size_t open = s.find('(', i);
-                if (open != std::string::npos) {
-                    rawEnd = ")" + s.substr(i + 1, open - i - 1) + "\"";
-                    std::fill(l.Kinds.begin() + std::ptrdiff_t(i),
-                              l.Kinds.begin() + std::ptrdiff_t(open + 1), TKind::Literal);
-                    state = Raw;
-                    i = open + 1;
-                    continue;
-                }
-            }
-            // A quote after a digit separates digits (1'000'000).
-            if (c == '"' ||
-                (c == '\'' && (i == 0 || !std::isdigit(static_cast<unsigned char>(s[i - 1]))))) {
-                size_t j = i + 1;
-                while (j < s.size() && s[j] != c)
-                    j += s[j] == '\\' ? 2 : 1;
-                const size_t stop = std::min(j + 1, s.size());
-                std::fill(l.Kinds.begin() + std::ptrdiff_t(i),
-                          l.Kinds.begin() + std::ptrdiff_t(stop), TKind::Literal);
-                i = stop;
-                continue;
-            }
-            ++i;
-        }
-        if (state == Code)
-            rawEnd.clear();
-    }
-    return lines;
-}
-
-// The include directive of one logical line, if it is one. An include must
-// name its header plainly, on its own line, with no comment before the name:
-// anything else is told in Form (the header a macro names, or a name hidden
-// from a reader of lines, would pass unchecked).
-bool IncludeOfLine(const TLogicalLine &l, TInclude &inc)
-{
-    const std::string &s = l.Text;
-    bool comment = false;
-    size_t i = 0;
-    auto skipBlank = [&] {
-        for (; i < s.size(); ++i) {
-            if (l.Kinds[i] == TKind::Comment)
-                comment = true;
-            else if (!std::isspace(static_cast<unsigned char>(s[i])))
-                break;
-        }
-    };
-    skipBlank();
-    if (i == s.size() || s[i] != '#' || l.Kinds[i] != TKind::Code)
-        return false;
-    ++i;
-    skipBlank();
-    const size_t word = i;
-    while (i < s.size() && l.Kinds[i] == TKind::Code &&
-           (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_'))
-        ++i;
-    const std::string directive = s.substr(word, i - word);
-    if (directive != "include" && directive != "include_next" && directive != "import")
-        return false;
-    inc.Line = l.Line;
-    skipBlank();
-    const char open = i < s.size() ? s[i] : '\0';
-    const size_t close = open == '<'   ? s.find('>', i + 1)
-                         : open == '"' ? s.find('"', i + 1)
-                                       : std::string::npos;
-    if (close == std::string::npos) {
-        // A macro, or no name at all.
-        std::string rest = Trim(s.substr(i));
-        inc.Name = rest;
-        inc.Form = "names its header through a macro (" + (rest.empty() ? "nothing" : rest) + ")";
-        inc.Macro = true;
-        return true;
-    }
-    inc.Angled = open == '<';
-    inc.Name = s.substr(i + 1, close - i - 1);
-    for (size_t k = i; k <= close; ++k)
-        comment = comment || l.Kinds[k] == TKind::Comment;
-    if (l.Spliced)
-        inc.Form = "runs across a line continuation";
-    else if (comment)
-        inc.Form = "stands behind a comment";
-    return true;
-}
-
+// The line rule: a line that begins with '#' (after blanks, or after the end
+// of a comment) and names include, with the lines its backslashes join to
+// it, is an include; it must read #include "header" or #include <header>,
+// with nothing after it but a // comment.
 std::vector<TInclude> IncludesOf(const TRules &rules, const std::string &relativeFile,
                                  const std::string &text)
 {
-    std::vector<TInclude> found;
+    static const std::regex include(R"(^(\s*|.*\*/\s*)#(\s|/\*.*\*/)*(include|import))");
+    static const std::regex plain(R"re(^\s*#\s*include\s*("([^"]+)"|<([^>]+)>)\s*(//.*)?)re");
     const fs::path here = fs::path(relativeFile).parent_path();
-    for (const TLogicalLine &l : LogicalLines(text)) {
+    const std::vector<std::string> lines = Lines(text);
+    std::vector<TInclude> found;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string line = Trim(lines[i]);
+        for (size_t next = i + 1; !line.empty() && line.back() == '\\' && next < lines.size();)
+            line = line.substr(0, line.size() - 1) + Trim(lines[next++]);
+        if (!std::regex_search(line, include))
+            continue;
         TInclude inc;
-        if (!IncludeOfLine(l, inc))
-            continue;
-        if (inc.Macro) {
-            found.push_back(std::move(inc));
-            continue;
+        inc.Line = static_cast<int>(i) + 1;
+        std::smatch m;
+        const std::string first = Trim(lines[i]);
+        inc.Plain = std::regex_match(first, m, plain);
+        if (inc.Plain) {
+            inc.Angled = m[3].matched;
+            inc.Name = inc.Angled ? m[3].str() : m[2].str();
+            // Every target has the project folder on its include path, so an
+            // angle-bracket include may reach a project header as well.
+            if (!inc.Angled && fs::is_regular_file(rules.Root() / here / inc.Name))
+                inc.Target = (here / inc.Name).lexically_normal().generic_string();
+            else if ((!inc.Angled || inc.Name.find('/') != std::string::npos) &&
+                     fs::is_regular_file(rules.Root() / inc.Name))
+                inc.Target = fs::path(inc.Name).lexically_normal().generic_string();
         }
-        // Every target has the project folder on its include path, so an
-        // angle-bracket include may reach a project header as well.
-        if (!inc.Angled && fs::is_regular_file(rules.Root() / here / inc.Name))
-            inc.Target = (here / inc.Name).lexically_normal().generic_string();
-        else if ((!inc.Angled || inc.Name.find('/') != std::string::npos) &&
-                 fs::is_regular_file(rules.Root() / inc.Name))
-            inc.Target = fs::path(inc.Name).lexically_normal().generic_string();
         found.push_back(std::move(inc));
     }
     return found;
@@ -583,15 +432,14 @@ void CheckIncludes(const TRules &rules, const TRule &rule, const std::string &re
                    std::vector<TViolation> &found)
 {
     for (const TInclude &inc : IncludesOf(rules, relativeFile, text)) {
-        if (!inc.Form.empty() && suffix.empty()) {
-            const std::string what = inc.Macro ? "an include that " + inc.Form
-                                               : "the include of " + inc.Written() + " " + inc.Form;
-            found.push_back({relativeFile, inc.Line,
-                             what + ": an include names its header plainly on a line of its own"});
+        if (!inc.Plain) {
+            if (suffix.empty())
+                found.push_back({relativeFile, inc.Line,
+                                 "an include in another form than #include \"header\" or "
+                                 "#include <header> on one line, which no one can check"});
+            continue;
         }
         if (inc.Target.empty()) {
-            if (inc.Macro)
-                continue;
             if (!inc.Angled && suffix.empty())
                 found.push_back(
                     {relativeFile, inc.Line,

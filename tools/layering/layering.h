@@ -17,12 +17,19 @@
 // subfolder with a README of its own is a folder of its own), and Qt headers
 // only when Qt is allowed. An include in angle brackets that names a file
 // below the project folder (every target has that folder on its include path)
-// is held to the same rule as a quoted one. An include must name its header
-// plainly, on a line of its own: one that names it through a macro, runs
-// across a line continuation or stands behind a comment is a violation by
-// itself, as the checker could not follow it. Every file the compiler may
-// include is read: C and C++ sources and headers of any extension (.inc,
-// .hpp, ...) and any other file of the tree that one of them includes.
+// is held to the same rule as a quoted one.
+//
+// Includes are read by one line rule: a line that begins with '#' (after
+// blanks, or after the end of a comment) and names include (also when
+// backslashes continue it onto the next lines) must read #include "header"
+// or #include <header>, with nothing after it but a // comment. Any other
+// form (a macro, a continuation, a comment inside) is a violation by itself,
+// as no one could follow it; such a line counts inside comments and string
+// literals too.
+//
+// Every file the compiler may include is read: C and C++ sources and headers
+// of any extension (.inc, .hpp, ...) and any other file of the tree that one
+// of them includes.
 //
 // A library or program of the build may link the project's targets of those
 // same folders, and Qt only when Qt is allowed; links it hands on (INTERFACE)
