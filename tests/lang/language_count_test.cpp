@@ -82,7 +82,8 @@ TEST(LanguageLists, ACountTheListsDoNotMatchFailsToCompileNamingEachList)
                       "target_include_directories(menu PRIVATE higher ${src})\n"
                       "target_include_directories(codes_as_is PRIVATE ${src})\n"));
     const QString build = dir.filePath("build");
-    const TRun configured = RunCMake({"-S", dir.path(), "-B", build, "-DCMAKE_CXX_COMPILER=" NIVORA_CXX});
+    const TRun configured =
+        RunCMake({"-S", dir.path(), "-B", build, "-DCMAKE_CXX_COMPILER=" NIVORA_CXX});
     ASSERT_EQ(configured.Code, 0) << configured.Output.toStdString();
 
     const TRun asIs = RunCMake({"--build", build, "--target", "codes_as_is"});
@@ -93,8 +94,7 @@ TEST(LanguageLists, ACountTheListsDoNotMatchFailsToCompileNamingEachList)
     } probes[] = {
         {"codes", {"langsrc::kLanguageCodes (tools/lang_compile/lang_source.cpp)"}},
         {"menu",
-         {"kLanguageItems (app/main_form.cpp)",
-          "ui::kQtLanguageCodes (platform/ui/qt_language.h)",
+         {"kLanguageItems (app/main_form.cpp)", "ui::kQtLanguageCodes (platform/ui/qt_language.h)",
           "the Language menu's captions (TfrmMain::BuildMenus)",
           "the Language menu's handlers (TfrmMain::BuildMenus, English1Click ..)"}},
     };
