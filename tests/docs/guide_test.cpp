@@ -1,14 +1,18 @@
 // The developer guide cites only names and paths that exist, and the checker
 // finds a citation whose name or file was renamed.
-#include "tests/docs/guide_names.h"
+#include "tools/checks/guide_names.h"
+#include "tools/checks/tree.h"
 
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 namespace fs = std::filesystem;
+using checks::ReadFile;
 using guidecheck::CheckGuide;
-using guidecheck::ReadFile;
 using guidecheck::TProblem;
 using guidecheck::TTree;
 

@@ -1,7 +1,7 @@
 // The dependency rules the folders' READMEs state ("Depends on: ...") against
 // every include of the tree and the build's link graph, and the checker
 // against includes and links that break them.
-#include "tools/layering/layering.h"
+#include "tools/checks/layering.h"
 
 #include "tests/support/temp_dir.h"
 

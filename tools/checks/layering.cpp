@@ -1,8 +1,9 @@
-#include "tools/layering/layering.h"
+#include "tools/checks/layering.h"
+
+#include "tools/checks/tree.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string_view>
@@ -25,14 +26,6 @@ std::string Trim(const std::string &s)
     return s.substr(b, e - b + 1);
 }
 
-std::string ReadFile(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> Lines(const std::string &text)
 {
     std::vector<std::string> lines;
@@ -40,21 +33,6 @@ std::vector<std::string> Lines(const std::string &text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-// Folders the walk leaves out: hidden ones, and build folders: those CMake
-// configured (they hold a CMakeCache.txt) and, at the top, the ones the
-// scripts build in, configured or not.
-bool Skipped(const fs::path &root, const fs::path &relativeDir)
-{
-    const std::string name = relativeDir.filename().string();
-    if (!name.empty() && name[0] == '.')
-        return true;
-    if (relativeDir.parent_path().empty() &&
-        (name == "build" || name == "build-asan" || name == "build-fuzz"))
-        return true;
-    std::error_code ec;
-    return fs::exists(root / relativeDir / "CMakeCache.txt", ec);
 }
 
 // Items of a Depends on line: split at commas outside parentheses.
@@ -177,27 +155,23 @@ TRules TRules::Read(const fs::path &root, std::vector<TViolation> &problems)
     TRules rules;
     rules.FRoot = root;
     std::set<std::string> topFolders;
-    for (const auto &entry : fs::directory_iterator(root))
-        if (entry.is_directory() && !Skipped(root, entry.path().filename()))
-            topFolders.insert(entry.path().filename().string());
+    std::vector<fs::path> readmes;
+    checks::WalkTree(root, [&](const fs::path &relative, bool folder) {
+        if (folder && relative.parent_path().empty())
+            topFolders.insert(relative.string());
+        else if (!folder && relative.filename() == "README.md" && !relative.parent_path().empty())
+            readmes.push_back(relative);
+    });
+    std::sort(readmes.begin(), readmes.end());
 
     std::vector<std::pair<std::string, std::vector<std::string>>> named; // readme, folders
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        const fs::path relative = fs::relative(it->path(), root);
-        if (it->is_directory()) {
-            if (Skipped(root, relative))
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (relative.filename() != "README.md" || relative.parent_path().empty())
-            continue;
+    for (const fs::path &relative : readmes) {
         TRule rule;
         rule.Folder = relative.parent_path().generic_string();
         const std::string readme = relative.generic_string();
         std::vector<std::string> folders;
         int found = 0;
-        const std::vector<std::string> lines = Lines(ReadFile(it->path()));
+        const std::vector<std::string> lines = Lines(checks::ReadFile(root / relative));
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string &line = lines[i];
             const int number = static_cast<int>(i) + 1;
@@ -307,22 +281,15 @@ template <class F> void ForEachSource(const TRules &rules, F &&f)
     const fs::path &root = rules.Root();
     std::vector<std::string> pending;
     std::set<std::string> seen;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        const fs::path relative = fs::relative(it->path(), root);
-        if (it->is_directory()) {
-            if (Skipped(root, relative))
-                it.disable_recursion_pending();
-            continue;
-        }
-        if (IsSource(relative) && seen.insert(relative.generic_string()).second)
+    checks::WalkTree(root, [&](const fs::path &relative, bool folder) {
+        if (!folder && IsSource(relative) && seen.insert(relative.generic_string()).second)
             pending.push_back(relative.generic_string());
-    }
+    });
     std::sort(pending.begin(), pending.end());
     while (!pending.empty()) {
         const std::string file = pending.back();
         pending.pop_back();
-        const std::string text = ReadFile(root / file);
+        const std::string text = checks::ReadFile(root / file);
         for (const TInclude &inc : IncludesOf(rules, file, text))
             if (!inc.Target.empty() && seen.insert(inc.Target).second)
                 pending.push_back(inc.Target);
@@ -415,7 +382,7 @@ std::vector<TTarget> ReadLinkGraph(const TRules &rules, const std::string &graph
                 continue; // made in the build folder, or from outside the tree
             bool built = false;
             for (fs::path p = inTree.parent_path(); !p.empty() && !built; p = p.parent_path())
-                built = Skipped(rules.Root(), p);
+                built = checks::IsLeftOut(rules.Root(), p);
             if (!built)
                 t.Sources.push_back(inTree.generic_string());
         }
@@ -519,7 +486,7 @@ std::map<std::string, std::set<std::string>> FoldersUsed(const TRules &rules,
         for (const std::string &source : t.Sources)
             if (const std::string other = rules.FolderOf(source); other != t.Folder) {
                 used[t.Folder].insert(other);
-                useIncludes(t.Folder, source, ReadFile(rules.Root() / source));
+                useIncludes(t.Folder, source, checks::ReadFile(rules.Root() / source));
             }
     }
     return used;
@@ -583,7 +550,7 @@ std::vector<TViolation> CheckLinkGraph(const TRules &rules, const std::string &g
                 found.push_back({file, 0,
                                  t.Name + " compiles " + source + " of " + other + ", " +
                                      Refusal(rule->second, other)});
-            CheckIncludes(rules, rule->second, source, ReadFile(rules.Root() / source),
+            CheckIncludes(rules, rule->second, source, checks::ReadFile(rules.Root() / source),
                           " (compiled into " + t.Name + " of " + t.Folder + ")", found);
         }
     }
