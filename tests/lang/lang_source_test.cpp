@@ -68,7 +68,7 @@ TEST(LangSource, StoresWindows1252RowsWithTheFormRowFirst)
 }
 
 // What the engine itself would store for the same tables, byte for byte; read back through the
-// engine, line breaks and backslashes survive and the eight texts are the columns.
+// engine, line breaks and backslashes survive and each language's text is its column.
 TEST(LangSource, WritesWhatTheEngineWritesAndReadsBack)
 {
     for (const bool main : {false, true}) {
