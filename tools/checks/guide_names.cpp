@@ -20,8 +20,7 @@ bool IsWordChar(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-bool HasWordIn(const std::string &text, const std::string &word, size_t begin,
-                      size_t end)
+bool HasWordIn(const std::string &text, const std::string &word, size_t begin, size_t end)
 {
     for (size_t at = text.find(word, begin); at != std::string::npos && at + word.size() <= end;
          at = text.find(word, at + 1))
@@ -62,7 +61,7 @@ bool TTree::FileHasWord(const std::string &file, const std::string &word) const
 }
 
 bool TTree::IsMember(const std::string &owner, const std::string &member,
-              const std::string &file) const
+                     const std::string &file) const
 {
     const std::string qualified = owner + "::" + member;
     for (const auto &[name, text] : FTexts)
@@ -153,7 +152,7 @@ std::vector<std::string> KnownParts(const TTree &tree, const std::string &name)
 
 // Each part of a qualified name a member of the one before it.
 void CheckMembers(const TTree &tree, int line, const std::string &name,
-                         std::vector<TProblem> &found)
+                  std::vector<TProblem> &found)
 {
     const std::vector<std::string> parts = KnownParts(tree, name);
     for (size_t i = 1; i < parts.size(); ++i)
@@ -164,8 +163,8 @@ void CheckMembers(const TTree &tree, int line, const std::string &name,
 }
 
 // A name given with a file: the first name of the span, found in that file.
-void CheckNameInFile(const TTree &tree, int line, const std::string &span,
-                            const std::string &file, std::vector<TProblem> &found)
+void CheckNameInFile(const TTree &tree, int line, const std::string &span, const std::string &file,
+                     std::vector<TProblem> &found)
 {
     static const std::regex first(R"(^\s*([A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*))");
     std::smatch m;
@@ -180,8 +179,7 @@ void CheckNameInFile(const TTree &tree, int line, const std::string &span,
         found.push_back({line, name, "not found in " + file});
 }
 
-void CheckPath(const TTree &tree, int line, const std::string &path,
-                      std::vector<TProblem> &found)
+void CheckPath(const TTree &tree, int line, const std::string &path, std::vector<TProblem> &found)
 {
     const bool outside = std::string_view("/$~").find(path[0]) != std::string_view::npos ||
                          checks::IsScriptsBuildFolder(path.substr(0, path.find('/')));
@@ -228,8 +226,7 @@ void CheckSpan(const TTree &tree, int line, std::string span, std::vector<TProbl
 }
 
 // Paths in running text: words with a '/' that begin with a top-level folder.
-void CheckProse(const TTree &tree, int line, const std::string &text,
-                       std::vector<TProblem> &found)
+void CheckProse(const TTree &tree, int line, const std::string &text, std::vector<TProblem> &found)
 {
     static const std::regex word(R"([A-Za-z0-9_.*<>-]+(/[A-Za-z0-9_.*<>-]*)+)");
     for (auto w = std::sregex_iterator(text.begin(), text.end(), word); w != std::sregex_iterator();
