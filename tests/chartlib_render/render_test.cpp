@@ -1145,3 +1145,84 @@ TEST_F(RenderTest, AWrittenValueRedrawsOnlyTheColumnsItReaches)
         }
     }
 }
+
+// Each kind of write takes the rebuild it allows and no more, and every way gives the whole
+// chart drawn by QPainter: only cursor lines and marks keep the layer; the title and the desk
+// colour keep the plot; a value written draws the columns it reaches, or the plot's contents
+// where a grid in front, a see-through trace or a change of most of the plot leaves no columns
+// to keep; a property that is not known to leave the plot, a resize and a zoom draw everything.
+// Between two whole device pixels per chart pixel the data draws everything too.
+TEST_F(RenderTest, EachKindOfWriteTakesItsWayOfRebuilding)
+{
+    const int n = 300;
+    ChartSetInt(h, 2120, n);
+    for (int i = 0; i < n; ++i) {
+        ChartSetElement2D(h, 3013, 0, i, kT0 + i * 100.0 * kSec / n);
+        ChartSetElement2D(h, 3014, 0, i, 80.0 + 20.0 * std::sin(i / 20.0));
+    }
+    ChartSetString(h, 2105, u"DataLogger");
+    ChartSetInt(h, 3228, 1); // ShowVertLineAnnotations
+    VertLine(0, 30, u"A");
+    ChartSetInt(h, 3223, 1); // ShowGraphAnnotations
+    Mark(0, 60, 90.0, u"mark");
+    auto y = [&](int i, double level) { ChartSetElement2D(h, 3014, 0, i, level); };
+    using enum Rebuild;
+    struct Step {
+        const char *what;
+        std::function<void()> write;
+        Rebuild way;
+    };
+    const std::vector<Step> steps = {
+        {"the first drawing", [] {}, Whole},
+        {"nothing", [] {}, Overlays},
+        {"a cursor line", [&] { VertLine(0, 40); }, Overlays},
+        {"a graph annotation", [&] { Mark(1, 20, 50.0, u"new"); }, Overlays},
+        {"GraphAnnotationTextSize", [&] { ChartSetInt(h, 3242, 150); }, Overlays},
+        {"MainTitle", [&] { ChartSetString(h, 2105, u"Data Logger"); }, AroundPlot},
+        {"DeskColor", [&] { ChartSetInt(h, 2320, Argb(QColor(230, 230, 250))); }, AroundPlot},
+        {"the title and a cursor", [&] { ChartSetString(h, 2105, u"DataLogger"), VertLine(0, 45); },
+         AroundPlot},
+        {"a value", [&] { y(100, 120.0); }, ChangedColumns},
+        {"the same value", [&] { y(100, 120.0); }, ChangedColumns},
+        {"a value and a cursor", [&] { y(150, 40.0), VertLine(0, 50); }, ChangedColumns},
+        {"every value", [&] { y(-1, 60.0); }, PlotContents},
+        {"the title and a value", [&] { ChartSetString(h, 2105, u"T"), y(5, 90.0); }, Whole},
+        {"a subset's colour", [&] { ChartSetElement(h, 2190, 0, Argb(kRed)); }, Whole},
+        {"a property not drawn", [&] { ChartSetInt(h, 3090, 1); }, Whole}, // PlottingMethod
+        {"GridLineColor", [&] { ChartSetInt(h, 1905, Argb(kGreen)); }, Whole},
+        {"ManualMaxY", [&] { ChartSetProperty(h, 3060, 140.0); }, Whole},
+        {"a resize", [&] { ChartMoveWindow(h, 500, 400); }, Whole},
+        {"a zoom",
+         [&] {
+             ViewOf(h)->ZoomTo({kT0, kT0 + 50 * kSec}, {40.0, 120.0});
+         },
+         Whole},
+        {"a value in the zoom", [&] { y(10, 100.0); }, ChangedColumns},
+        {"GridInFront", [&] { ChartSetInt(h, 3110, 1); }, Whole},
+        {"a value with the grid in front", [&] { y(11, 100.0); }, PlotContents},
+        {"the grid behind", [&] { ChartSetInt(h, 3110, 0); }, Whole},
+        {"a see-through trace",
+         [&] { ChartSetElement(h, 2190, 0, std::int32_t(ChartArgb(128, 255, 0, 0))); }, Whole},
+        {"a value of it", [&] { y(12, 100.0); }, PlotContents},
+        {"an opaque trace", [&] { ChartSetElement(h, 2190, 0, Argb(kYellow)); }, Whole},
+        {"a see-through axis",
+         [&] { ChartSetInt(h, 3036, std::int32_t(ChartArgb(128, 255, 0, 0))); }, Whole},
+        {"a cursor over it", [&] { VertLine(0, 35); }, Whole},
+        {"the title over it", [&] { ChartSetString(h, 2105, u"DataLogger"); }, Whole},
+        {"an opaque axis", [&] { ChartSetInt(h, 3036, Argb(kRed)); }, Whole},
+        {"a ratio of 1.5", [&] { ChartSetPixelRatio(h, 1.5); }, Whole},
+        {"a cursor at 1.5", [&] { VertLine(0, 40); }, Overlays},
+        {"a value at 1.5", [&] { y(13, 100.0); }, Whole},
+        {"the title at 1.5", [&] { ChartSetString(h, 2105, u"Data Logger"); }, Whole},
+        {"a ratio of 2", [&] { ChartSetPixelRatio(h, 2.0); }, Whole},
+        {"a cursor at 2", [&] { VertLine(0, 45); }, Overlays},
+        {"the title at 2", [&] { ChartSetString(h, 2105, u"DataLogger"); }, AroundPlot},
+    };
+    ChartReinitialize(h);
+    for (const Step &s : steps) {
+        s.write();
+        const QImage img = Rebuilt(h);
+        EXPECT_EQ(ViewOf(h)->LastRebuild(), s.way) << s.what;
+        EXPECT_EQ(img, Painted(h, ViewOf(h)->PixelRatio())) << s.what;
+    }
+}
