@@ -158,6 +158,19 @@ QColor ChartColor(std::uint32_t c)
                   ColorAlpha(c) == 0 ? 255 : ColorAlpha(c));
 }
 
+QColor OverGround(const QColor &under, const QColor &c)
+{
+    if (c.alpha() == 255)
+        return c;
+    // Wide enough that the fill takes the path it takes over a whole image.
+    QImage pixels(64, 1, QImage::Format_RGB32);
+    pixels.fill(under.rgb());
+    QPainter p(&pixels);
+    p.fillRect(pixels.rect(), c);
+    p.end();
+    return QColor(pixels.pixel(pixels.width() / 2, 0));
+}
+
 QString FromU16(const std::u16string &s)
 {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
@@ -429,6 +442,11 @@ ChartStyle ChartView::ReadStyle() const
         s.yAxis = ColorOr(o, rprop::YAxisColor, s.text);
         s.xAxis = ColorOr(o, rprop::XAxisColor, s.text);
     }
+    // A see-through desk is drawn over the chart's opaque ground, and a see-through plot
+    // background over the desk: the style holds the opaque colours that gives, so that every
+    // drawing of one state, whole or over pixels kept from the last, gives the same ones.
+    s.desk = OverGround(kChartGround, s.desk);
+    s.graphBack = OverGround(s.desk, s.graphBack);
     s.gridStyle = IntOr(o, rprop::GridStyle, 0);
     s.gridControl = IntOr(o, rprop::GridLineControl, 0);
     s.gridInFront = FlagOf(o, rprop::GridInFront);
@@ -859,6 +877,7 @@ void ChartView::ResetImage()
     const bool sameImage = FImage.size() == pixels && FImage.devicePixelRatio() == ratio;
     if (!sameImage) {
         FImage = QImage(pixels, QImage::Format_RGB32);
+        FImage.fill(kChartGround); // no pixel is left as the memory held it
         FImage.setDevicePixelRatio(ratio);
         FCanvas.ForgetBackground();
         FImageHasLayer = false;

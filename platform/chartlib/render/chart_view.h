@@ -331,6 +331,11 @@ ChartView *ViewOf(HCHART h);
 
 // Helpers shared by the renderer's files.
 QColor ChartColor(std::uint32_t c); // alpha byte 0 counts as opaque
+// What every image of a chart is cleared to before it is drawn: opaque white, as paper.
+inline constexpr QRgb kChartGround = 0xFFFFFFFFu;
+// The opaque colour c gives drawn over the opaque colour under (c itself when opaque), pixel
+// for pixel as QPainter fills it.
+QColor OverGround(const QColor &under, const QColor &c);
 QString FromU16(const std::u16string &s);
 std::u16string ToU16(const QString &s);
 // Line style of a subset or line annotation type: pen for the given colour.
