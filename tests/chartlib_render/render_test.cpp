@@ -1235,9 +1235,9 @@ TEST_F(RenderTest, EachKindOfWriteTakesItsWayOfRebuilding)
 
 // A see-through desk colour and plot background are drawn over an opaque white ground, the
 // plot's over the desk, as on paper: the same state gives the same pixels whichever way it was
-// rebuilt, and the same as a new chart given that state, an exported image and the whole chart
-// drawn by QPainter, on ordinary and high-density screens (whole and not). No colour is blended
-// twice, and none over memory that was never drawn.
+// rebuilt, and the same as a new chart given that state, an exported image, a printed page and
+// the whole chart drawn by QPainter, on ordinary and high-density screens (whole and not). No
+// colour is blended twice, and none over memory that was never drawn.
 TEST_F(RenderTest, ASeeThroughDeskAndPlotBackgroundGiveOnePictureForOneState)
 {
     const int n = 300;
@@ -1311,6 +1311,15 @@ TEST_F(RenderTest, ASeeThroughDeskAndPlotBackgroundGiveOnePictureForOneState)
             EXPECT_EQ(exported.pixel(0, 0), deskPixel) << at;
             EXPECT_EQ(exported.pixel(plot.topLeft() + QPoint(3, 3)), plotPixel) << at;
             EXPECT_EQ(exported, Painted(h, 1.0)) << at << ", exported";
+            QImage page(900, 700, QImage::Format_RGB32); // a printed page, white paper
+            page.fill(Qt::white);
+            QPainter p(&page);
+            ASSERT_TRUE(ChartDrawToDC(h, p, page.rect()));
+            p.end();
+            const QRect pagePlot = ViewOf(h)->BuildFrame(page.size()).plot;
+            EXPECT_EQ(page.pixel(0, 0), deskPixel) << at << ", printed";
+            EXPECT_EQ(page.pixel(pagePlot.topLeft() + QPoint(3, 3)), plotPixel)
+                << at << ", printed";
         }
     }
 }
