@@ -1246,7 +1246,7 @@ TEST_F(RenderTest, ASeeThroughDeskAndPlotBackgroundGiveOnePictureForOneState)
         ChartSetElement2D(h, 3013, 0, i, kT0 + i * 100.0 * kSec / n);
         ChartSetElement2D(h, 3014, 0, i, 80.0 + 20.0 * std::sin(i / 20.0));
     }
-    ChartSetInt(h, 3025, 3); // GridLineControl: no grid, the plot's corners show its background
+    ChartSetInt(h, 3100, 3); // GridLineControl: no grid, the plot's corners show its background
     ChartSetString(h, 2105, u"DataLogger");
     ChartSetInt(h, 3228, 1); // ShowVertLineAnnotations
     VertLine(0, 30);
