@@ -513,7 +513,16 @@ void TfrmGraph::FormCreate()
         Grid2->SetColWidth(c, widths[c]);
     for (int c = 0; c < Grid2->ColCount(); ++c)
         Grid2->SetCell(c, 1, QString());
-    FitDataSetGrid({});
+    // The widths above are the smallest. A set's start may be corrected to
+    // any date after the download: the date column holds the widest.
+    FitDataSetGrid({{QStringLiteral("4000")},
+                    ui::DateSamples(),
+                    {QStringLiteral("88:88:88")},
+                    {QStringLiteral("88:88")},
+                    {},
+                    {QStringLiteral("dBA"), QStringLiteral("dBC")},
+                    {QStringLiteral("FAST"), QStringLiteral("SLOW")},
+                    {QStringLiteral("30-130")}});
 }
 
 void TfrmGraph::FitDataSetGrid(const std::vector<QStringList> &texts)

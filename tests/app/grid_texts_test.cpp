@@ -135,8 +135,7 @@ TEST_F(GridTextsTest, EveryGridShowsItsTitlesAndTextsWholeInEveryLanguage)
         ASSERT_GT(leq->LEQGrid->RowCount(), 5);
         EXPECT_EQ(leq->LEQGrid->Cell(1, 1), QStringLiteral("28/12/2026"));
         EXPECT_EQ(Cut(*leq->LEQGrid), "") << "the LEQ table";
-        EXPECT_GE(leq->LEQGrid->viewport()->width(),
-                  leq->LEQGrid->horizontalHeader()->length())
+        EXPECT_GE(leq->LEQGrid->viewport()->width(), leq->LEQGrid->horizontalHeader()->length())
             << "every column in view at the window's first size";
 
         for (const char *name : {"points.txt", "records.txt", "table.txt"}) {
@@ -153,8 +152,8 @@ TEST_F(GridTextsTest, EveryGridShowsItsTitlesAndTextsWholeInEveryLanguage)
             << "every column of the data-set grid in view";
         for (QLineEdit *box : logger->findChildren<QLineEdit *>()) {
             if (box->objectName().startsWith(QLatin1String("txt")) && !box->text().isEmpty()) {
-                EXPECT_TRUE(Whole(*box)) << box->objectName().toStdString() << ": "
-                                         << box->text().toStdString();
+                EXPECT_TRUE(Whole(*box))
+                    << box->objectName().toStdString() << ": " << box->text().toStdString();
             }
         }
 
