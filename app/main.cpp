@@ -1,4 +1,4 @@
-// The program's entry: --help, --version and unknown options answered before
+// The program's entry: --help, --version (-h, -v) and unknown options answered before
 // anything needs a display, a start without a display told in one line, the
 // application object titled "Nivora", the one instance per
 // user, the meter chosen by the command line ("--simulate") or NIVORA_METER,
@@ -30,10 +30,10 @@ namespace {
 const char kHelp[] = "Usage: nivora [--simulate]\n"
                      "Desktop companion of the MX4820 sound level meter.\n"
                      "\n"
-                     "  --simulate  run on a simulated meter instead of the one on USB\n"
-                     "              (NIVORA_METER=sim in the environment does the same)\n"
-                     "  --help      print this help and exit\n"
-                     "  --version   print the version and exit\n";
+                     "  --simulate     run on a simulated meter instead of the one on USB\n"
+                     "                 (NIVORA_METER=sim in the environment does the same)\n"
+                     "  -h, --help     print this help and exit\n"
+                     "  -v, --version  print the version and exit\n";
 
 // Qt's own options, which the application object takes from the command
 // line: those followed by a value, then those without one. Both "-name" and
@@ -51,45 +51,54 @@ bool Listed(const std::string &name, const char *const *names, size_t count)
            names + count;
 }
 
-// --help and --version print their text, and an argument the program does
-// not know its usage, and end the program before the application object
-// exists: making it needs a display, and a question about the program
-// should not. The first of them decides. The exit code (2 for a usage
-// error, as command-line programs have it), or -1 to start the program.
+// --help and --version (-h, -v) print their text, and an argument the
+// program does not know its usage, and end the program before the
+// application object exists: making it needs a display, and a question about
+// the program should not. Every argument is checked first, so a stray one
+// beside a question is a usage error too; of the questions the first
+// decides. The exit code (2 for a usage error, as command-line programs have
+// it), or -1 to start the program.
 int AnswerCommandLine(int argc, char **argv)
 {
+    enum { None, Help, Version } question = None;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help")
-            std::fputs(kHelp, stdout);
-        else if (arg == "--version")
-            std::fputs("nivora " NIVORA_VERSION "\n", stdout);
-        else if (arg == "--simulate")
+        if (arg == "--help" || arg == "-h") {
+            if (question == None)
+                question = Help;
             continue;
-        else {
-            std::string name = arg.size() > 1 && arg[0] == '-' ? arg.substr(1) : std::string();
-            if (name.size() > 1 && name[0] == '-')
-                name.erase(0, 1);
-            const size_t equals = name.find('=');
-            const bool valued = equals != std::string::npos;
-            name = name.substr(0, equals);
-            const char *fault = "unknown option";
-            if (arg.size() < 2 || arg[0] != '-') {
-                fault = "unexpected argument";
-            } else if (Listed(name, kQtOptionsWithValue, std::size(kQtOptionsWithValue))) {
-                if (valued || ++i < argc) // the value follows
-                    continue;
-                fault = "a value is missing after the option";
-            } else if (!valued && Listed(name, kQtOptions, std::size(kQtOptions))) {
-                continue;
-            }
-            std::fprintf(stderr, "nivora: %s '%s'\n", fault, arg.c_str());
-            std::fputs(kHelp, stderr);
-            return 2;
         }
-        return std::fflush(stdout) == 0 ? 0 : 1; // a full disk is no answer
+        if (arg == "--version" || arg == "-v") {
+            if (question == None)
+                question = Version;
+            continue;
+        }
+        if (arg == "--simulate")
+            continue;
+        std::string name = arg.size() > 1 && arg[0] == '-' ? arg.substr(1) : std::string();
+        if (name.size() > 1 && name[0] == '-')
+            name.erase(0, 1);
+        const size_t equals = name.find('=');
+        const bool valued = equals != std::string::npos;
+        name = name.substr(0, equals);
+        const char *fault = "unknown option";
+        if (arg.size() < 2 || arg[0] != '-') {
+            fault = "unexpected argument";
+        } else if (Listed(name, kQtOptionsWithValue, std::size(kQtOptionsWithValue))) {
+            if (valued || ++i < argc) // the value follows
+                continue;
+            fault = "a value is missing after the option";
+        } else if (!valued && Listed(name, kQtOptions, std::size(kQtOptions))) {
+            continue;
+        }
+        std::fprintf(stderr, "nivora: %s '%s'\n", fault, arg.c_str());
+        std::fputs(kHelp, stderr);
+        return 2;
     }
-    return -1;
+    if (question == None)
+        return -1;
+    std::fputs(question == Help ? kHelp : "nivora " NIVORA_VERSION "\n", stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1; // a full disk is no answer
 }
 
 // While the application object is made: Qt's messages held back. When Qt

@@ -22,12 +22,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QStyle>
 #include <QWidget>
 
 #include <cmath>
@@ -51,33 +49,20 @@ QString Native(const QString &path)
 
 // Widens the grid's columns (never narrows them) so that no date, time or
 // count is cut off in the locale's formats, and the panel so that every
-// column is in view.
+// column is in view. The texts of a column differ little but in length: the
+// longest ones stand for all.
 void FitDataSetGrid(views::TfrmGraph &graph, const std::vector<TDataSetGridRow> &rows)
 {
-    ui::TStringGrid *grid = graph.Grid2;
-    const QFontMetrics metrics(grid->font());
-    const int padding = 2 * metrics.horizontalAdvance(QLatin1Char('0'));
-    int total = 0;
+    std::vector<QStringList> longest(static_cast<size_t>(DataSetGridColumns));
     for (int c = 0; c < DataSetGridColumns; ++c) {
-        // The texts of a column differ little but in length: the longest stands for all.
-        QString longest = grid->Cell(c, 0);
-        size_t longestRow = 0;
+        const std::string *text = nullptr;
         for (const TDataSetGridRow &row : rows)
-            longestRow = std::max(longestRow, row[size_t(c)].size());
-        for (const TDataSetGridRow &row : rows)
-            if (row[size_t(c)].size() == longestRow) {
-                const QString text = ui::AnsiToQString(row[size_t(c)]);
-                if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(longest))
-                    longest = text;
-                break;
-            }
-        const int width = std::max(grid->ColWidth(c), metrics.horizontalAdvance(longest) + padding);
-        grid->SetColWidth(c, width);
-        total += width;
+            if (!text || row[size_t(c)].size() > text->size())
+                text = &row[size_t(c)];
+        if (text)
+            longest[size_t(c)] << ui::AnsiToQString(*text);
     }
-    const int chrome =
-        2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
-    graph.pnlDataSets->setFixedWidth(std::max(graph.pnlDataSets->width(), total + chrome));
+    graph.FitDataSetGrid(longest);
 }
 
 } // namespace

@@ -514,14 +514,16 @@ void TfrmMain::Contents1Click()
 {
     // The manual is looked for beside the program, then in the package's
     // documentation folder, and opened by the desktop, which says nothing
-    // when the file is missing: then the program says where it looked.
+    // when the file is missing: then the program says where it looked. A
+    // manual found that the desktop cannot open is named with what was asked
+    // to open it.
     const QString name = QStringLiteral("MX4820_manual.pdf");
     const QStringList places{ui::ProgramFile(name), ui::JoinPath(ui::DocumentationFolder(), name)};
     for (const QString &manual : places) {
         if (!QFileInfo(manual).isFile())
             continue;
         if (!ui::Services().OpenDocument(manual))
-            ui::ShowMessage(Text("IDS_212") + QLatin1Char('\n') + QDir::toNativeSeparators(manual));
+            ui::ShowMessage(Text("IDS_213") + QLatin1Char('\n') + QDir::toNativeSeparators(manual));
         return;
     }
     ui::ShowMessage(Text("IDS_212") + QLatin1Char('\n') +

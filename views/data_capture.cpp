@@ -7,6 +7,7 @@
 #include "meter/leq_record.h"
 #include "meter/link_guard.h"
 #include "platform/ui/app_application.h"
+#include "platform/ui/locale_settings.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/ui_services.h"
 
@@ -67,6 +68,16 @@ void TfrmDataCapture::FormShow()
     }
     for (int r = 1; r < Rows; ++r)
         Grid1->SetCell(0, r, QString::asprintf("%02d", r));
+    // The widths above are the smallest: a column takes its title and the
+    // longest text a record gives it whole.
+    const QStringList samples[Columns] = {{QStringLiteral("100")},
+                                          {QStringLiteral("----"), QStringLiteral("8888.8")},
+                                          ui::DateTimeSamples(),
+                                          {QStringLiteral("88:88:88")},
+                                          {QStringLiteral("dBA"), QStringLiteral("dBC")},
+                                          {QStringLiteral("FAST"), QStringLiteral("SLOW")}};
+    for (int c = 0; c < Columns; ++c)
+        Grid1->FitColumn(c, samples[c]);
 }
 
 void TfrmDataCapture::FormClose()

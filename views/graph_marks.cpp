@@ -7,13 +7,13 @@
 #include "platform/chartlib/chart_ids.h"
 #include "platform/chartlib/render/chart_render.h"
 #include "platform/chartlib/render/render_props.h"
+#include "platform/ui/locale_settings.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/ui_services.h"
 #include "views/chart_records.h"
 #include "views/show_modal.h"
 #include "views/small_dialogs.h"
 
-#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -50,21 +50,26 @@ std::int32_t CrossCursor()
     return handle;
 }
 
-// The time column grows to its longest date-time (the locale's may be longer
-// than the column's 120 pixels), and the dialog with it.
-void FitTimeColumn(TfrmDelAnno &dialog)
+// The columns grow to their titles and the time column to the longest
+// date-time (the locale's may be longer than the column's 120 pixels), and
+// the dialog with them.
+void FitColumns(TfrmDelAnno &dialog)
 {
     ui::TStringGrid &grid = *dialog.StringGrid1;
-    const QFontMetrics metrics(grid.font());
-    int longest = 0;
+    int before = 0;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        before += grid.ColWidth(col);
+    grid.FitColumn(0, {QString::number(grid.RowCount() - 1)});
+    QStringList times = ui::DateTimeSamples();
     for (int row = 1; row < grid.RowCount(); ++row)
-        longest = std::max(longest, metrics.horizontalAdvance(grid.Cell(1, row)));
-    const int width = longest + 2 * metrics.horizontalAdvance(QLatin1Char('0'));
-    const int grow = width - grid.ColWidth(1);
-    if (grow <= 0)
-        return;
-    grid.SetColWidth(1, width);
-    dialog.setFixedWidth(dialog.width() + grow);
+        times << grid.Cell(1, row);
+    grid.FitColumn(1, times);
+    grid.FitColumn(2);
+    int after = 0;
+    for (int col = 0; col < grid.ColCount(); ++col)
+        after += grid.ColWidth(col);
+    if (after > before)
+        dialog.setFixedWidth(dialog.width() + after - before);
 }
 
 } // namespace
@@ -213,7 +218,7 @@ void TfrmGraph::ToolButton13Click()
         dialog->BitBtn1->setEnabled(true);
     }
     grid->EndUpdate();
-    FitTimeColumn(*dialog);
+    FitColumns(*dialog);
 
     if (ShowModal(*dialog) == ui::mrOk) {
         const ui::TGridRect selection = grid->Selection();

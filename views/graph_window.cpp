@@ -12,6 +12,7 @@
 #include "platform/ui/app_application.h"
 #include "platform/ui/component_adapters.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/locale_settings.h"
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/ui_services.h"
@@ -29,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -142,13 +144,6 @@ TLevels SummariseLevels(int first, int last, float maximum, float minimum, Level
 QStringList LevelSamples()
 {
     return {QStringLiteral("-8888.8"), QStringLiteral("9999.0")};
-}
-
-QStringList DateTimeSamples()
-{
-    const rtl::TDateTime day = rtl::EncodeDate(2026, 12, 28);
-    return {DateTimeText(day + rtl::EncodeTime(10, 58, 58, 0)),
-            DateTimeText(day + rtl::EncodeTime(22, 58, 58, 0))};
 }
 
 void SetBoxText(QComboBox *box, const QString &text)
@@ -358,7 +353,7 @@ QWidget *TfrmGraph::BuildGraphStatistics()
     flow->setContentsMargins(4, 2, 4, 2);
     QWidget *p = pnlGraphStatistic;
 
-    txtStartTime = Field(p, "txtStartTime", DateTimeSamples());
+    txtStartTime = Field(p, "txtStartTime", ui::DateTimeSamples());
     QHBoxLayout *rateRow = nullptr;
     pnlSamplingRate = Panel(p, "pnlSamplingRate", rateRow);
     txtSamplingRate = new QComboBox(pnlSamplingRate);
@@ -378,9 +373,9 @@ QWidget *TfrmGraph::BuildGraphStatistics()
     txtDataNo = Field(p, "txtDataNo", {QStringLiteral("88888888")});
     txtAvgAll = Field(p, "txtAvgAll", LevelSamples());
     txtMax = Field(p, "txtMax", LevelSamples());
-    txtMaxTime = Field(p, "txtMaxTime", DateTimeSamples());
+    txtMaxTime = Field(p, "txtMaxTime", ui::DateTimeSamples());
     txtMin = Field(p, "txtMin", LevelSamples());
-    txtMinTime = Field(p, "txtMinTime", DateTimeSamples());
+    txtMinTime = Field(p, "txtMinTime", ui::DateTimeSamples());
 
     flow->addWidget(Group(p, Caption(p, "Label1", "Start Time:"), {txtStartTime}));
     flow->addWidget(Group(p, Caption(p, "Label2", "Sampling Rate:"), {pnlSamplingRate}));
@@ -485,13 +480,13 @@ QWidget *TfrmGraph::BuildCursorStatistics()
     auto *flow = new TFlowLayout(fields);
     flow->setContentsMargins(4, 0, 4, 2);
     txtCursorA = Field(fields, "txtCursorA", LevelSamples());
-    txtCursorATime = Field(fields, "txtCursorATime", DateTimeSamples());
+    txtCursorATime = Field(fields, "txtCursorATime", ui::DateTimeSamples());
     txtCursorB = Field(fields, "txtCursorB", LevelSamples());
-    txtCursorBTime = Field(fields, "txtCursorBTime", DateTimeSamples());
+    txtCursorBTime = Field(fields, "txtCursorBTime", ui::DateTimeSamples());
     txtMaxAB = Field(fields, "txtMaxAB", LevelSamples());
-    txtMaxABTime = Field(fields, "txtMaxABTime", DateTimeSamples());
+    txtMaxABTime = Field(fields, "txtMaxABTime", ui::DateTimeSamples());
     txtMinAB = Field(fields, "txtMinAB", LevelSamples());
-    txtMinABTime = Field(fields, "txtMinABTime", DateTimeSamples());
+    txtMinABTime = Field(fields, "txtMinABTime", ui::DateTimeSamples());
     txtAvgAB = Field(fields, "txtAvgAB", LevelSamples());
     flow->addWidget(
         Group(fields, Caption(fields, "Label7", "Cursor A:"), {txtCursorA, txtCursorATime}));
@@ -518,6 +513,28 @@ void TfrmGraph::FormCreate()
         Grid2->SetColWidth(c, widths[c]);
     for (int c = 0; c < Grid2->ColCount(); ++c)
         Grid2->SetCell(c, 1, QString());
+    // The widths above are the smallest. A set's start may be corrected to
+    // any date after the download: the date column holds the widest.
+    FitDataSetGrid({{QStringLiteral("4000")},
+                    ui::DateSamples(),
+                    {QStringLiteral("88:88:88")},
+                    {QStringLiteral("88:88")},
+                    {},
+                    {QStringLiteral("dBA"), QStringLiteral("dBC")},
+                    {QStringLiteral("FAST"), QStringLiteral("SLOW")},
+                    {QStringLiteral("30-130")}});
+}
+
+void TfrmGraph::FitDataSetGrid(const std::vector<QStringList> &texts)
+{
+    int total = 0;
+    for (int c = 0; c < Grid2->ColCount(); ++c) {
+        Grid2->FitColumn(c, size_t(c) < texts.size() ? texts[size_t(c)] : QStringList());
+        total += Grid2->ColWidth(c);
+    }
+    const int chrome =
+        2 * Grid2->frameWidth() + Grid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    pnlDataSets->setFixedWidth(std::max(pnlDataSets->width(), total + chrome));
 }
 
 void TfrmGraph::showEvent(QShowEvent *event)

@@ -51,6 +51,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -138,6 +139,11 @@ public:
     // Makes the sampling-rate box a drop-down list of the rates and enables
     // its panel (the real-time window's box).
     void SetSamplingRateList();
+
+    // Widens the data-set grid's columns (never narrows them) to their
+    // titles and to texts[c] in column c, and the panel so that every column
+    // is in view.
+    void FitDataSetGrid(const std::vector<QStringList> &texts);
 
     // ---- published event handlers
     void FormCreate();

@@ -13,6 +13,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/streams.h"
 #include "platform/ui/app_application.h"
+#include "platform/ui/locale_settings.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/ui_services.h"
 
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace views {
@@ -139,10 +141,6 @@ TfrmLEQ::TfrmLEQ(TLeqHost &host, i18n::TlxLangDispatcher *dispatcher, QWidget *p
         side->addWidget(w);
     side->addStretch(1);
 
-    int gridWidth = 2 * LEQGrid->frameWidth() + 18; // room for the vertical scroll bar
-    for (int width : kColumnWidths)
-        gridWidth += width;
-    LEQGrid->setMinimumWidth(gridWidth);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(LEQGrid, 1);
     layout->addLayout(side);
@@ -157,6 +155,12 @@ TfrmLEQ::TfrmLEQ(TLeqHost &host, i18n::TlxLangDispatcher *dispatcher, QWidget *p
         form, dispatcher, i18n::kLanguageCount, controls::TranslationData("TfrmLEQ"));
     lxLangLinked_frmLEQ->SetName("lxLangLinked_frmLEQ");
     FormCreate();
+    // Every column in view, with room for the vertical scroll bar.
+    int gridWidth =
+        2 * LEQGrid->frameWidth() + LEQGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int col = 0; col < ColumnCount; ++col)
+        gridWidth += LEQGrid->ColWidth(col);
+    LEQGrid->setMinimumWidth(gridWidth);
     resize(sizeHint().width(), 420);
 }
 
@@ -184,6 +188,14 @@ void TfrmLEQ::FormCreate()
     LEQGrid->SetCell(4, 0, QStringLiteral("Leq"));
     for (int col = 0; col < ColumnCount; ++col)
         LEQGrid->SetColWidth(col, kColumnWidths[col]);
+    // The widths above are the smallest: a column takes the longest text
+    // the run writes into it (a day's count of seconds, a date, a time, a
+    // level) whole in the grid's font.
+    const QStringList levels{QStringLiteral("888.8")};
+    const QStringList samples[ColumnCount] = {
+        {QStringLiteral("88888")}, ui::DateSamples(), ui::TimeSamples(), levels, levels};
+    for (int col = 0; col < ColumnCount; ++col)
+        LEQGrid->FitColumn(col, samples[col]);
 }
 
 void TfrmLEQ::showEvent(QShowEvent *event)

@@ -6,8 +6,6 @@
 #include "i18n/lx_linked.h"
 #include "platform/ui/string_grid.h"
 
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -41,7 +39,11 @@ TfrmList::TfrmList(TListHost &host, i18n::TlxLangDispatcher *dispatcher, QWidget
     lxLangLinked_frmList->SetName("lxLangLinked_frmList");
 
     FormShow();
-    resize(Columns * Grid1->DefaultColWidth() + 40, 360);
+    FitColumns({});
+    int width = 40;
+    for (int col = 0; col < Columns; ++col)
+        width += Grid1->ColWidth(col);
+    resize(width, 360);
 }
 
 void TfrmList::FormShow()
@@ -52,15 +54,11 @@ void TfrmList::FormShow()
 
 void TfrmList::FitColumns(const std::vector<int> &rows)
 {
-    const QFontMetrics texts(Grid1->font()), titles(Grid1->horizontalHeader()->font());
-    const int padding = 2 * texts.horizontalAdvance(QLatin1Char('0'));
     for (int col = 0; col < Grid1->ColCount(); ++col) {
-        int width = titles.horizontalAdvance(Grid1->Cell(col, 0));
+        QStringList texts;
         if (std::size_t(col) < rows.size() && rows[std::size_t(col)] > 0)
-            width =
-                std::max(width, texts.horizontalAdvance(Grid1->Cell(col, rows[std::size_t(col)])));
-        if (width + padding > Grid1->ColWidth(col))
-            Grid1->SetColWidth(col, width + padding);
+            texts << Grid1->Cell(col, rows[std::size_t(col)]);
+        Grid1->FitColumn(col, texts);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -26,10 +27,51 @@ void ShowGuarded(const QString &message)
     }
 }
 
+// Gives a window shown with an empty caption the application title.
+class TWindowCaptions : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow() || !widget->windowTitle().isEmpty() ||
+            widget->windowFlags().testFlag(Qt::FramelessWindowHint))
+            return false;
+        switch (widget->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Sheet:
+        case Qt::Drawer:
+        case Qt::Tool:
+            widget->setWindowTitle(ApplicationTitle());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void InstallWindowCaptions()
+{
+    static const QString name = QStringLiteral("ui::TWindowCaptions");
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || application->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *captions = new TWindowCaptions(application);
+    captions->setObjectName(name);
+    application->installEventFilter(captions);
+}
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    InstallWindowCaptions();
     // Code without a UI of its own (the translation engine) sets the screen
     // cursor through the class library's functions.
     rtl::InstallScreenCursor({[] { return ScreenCursor(); }, [](int c) { SetScreenCursor(c); }});

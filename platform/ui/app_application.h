@@ -73,6 +73,12 @@ private:
     int FPaintDepth = 0; // paints being delivered, nested ones included
 };
 
+// From now on a window shown without a caption of its own (a dialog whose
+// layout sets none) takes the application title, where the window manager
+// would show the program's file name. Popups, tool tips and windows without
+// a frame are left as they are. Once per application; TApplication does it.
+void InstallWindowCaptions();
+
 // Lets pending window messages run once (timers, input, paints, posted
 // events) and returns; for loops that keep the program responsive.
 void ProcessMessages();

@@ -265,4 +265,38 @@ TDateOrder GetDateOrder()
     return GetDateOrder(rtl::FormatSettings().ShortDateFormat);
 }
 
+namespace {
+
+// The 28th of every month, each at the given times of day.
+QStringList Samples(std::string (*text)(rtl::TDateTime, const rtl::TFormatSettings &), bool dates,
+                    bool times)
+{
+    QStringList samples;
+    for (int month = 1; month <= (dates ? 12 : 1); ++month)
+        for (int hour : {10, 22})
+            if (times || hour == 10) {
+                const rtl::TDateTime day = rtl::EncodeDate(2026, month, 28);
+                samples << AnsiToQString(text(day + (times ? rtl::EncodeTime(hour, 58, 58, 0) : 0),
+                                              rtl::FormatSettings()));
+            }
+    return samples;
+}
+
+} // namespace
+
+QStringList DateSamples()
+{
+    return Samples(&rtl::DateToStr, true, false);
+}
+
+QStringList TimeSamples()
+{
+    return Samples(&rtl::TimeToStr, false, true);
+}
+
+QStringList DateTimeSamples()
+{
+    return Samples(&rtl::DateTimeToStr, true, true);
+}
+
 } // namespace ui

@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -29,6 +30,14 @@ void ApplyUserLocale();
 // date (or time) separator found, or stays as it is when there is none.
 std::string ConvertQtDateFormat(const QString &qtFormat, char &separator);
 std::string ConvertQtTimeFormat(const QString &qtFormat, char &separator);
+
+// Texts that stand for the widest dates, times and date-times the
+// program-wide settings give (DateToStr, TimeToStr, DateTimeToStr): the 28th
+// of every month, and times of two-digit hours before and after noon; what a
+// column or a box must hold whole.
+QStringList DateSamples();
+QStringList TimeSamples();
+QStringList DateTimeSamples();
 
 // The order of day, month and year in a short date format.
 enum class TDateOrder { MDY, DMY, YMD };

@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 #include <climits>
@@ -506,6 +509,46 @@ void TStringGrid::SetColWidth(int col, int width)
     FColWidths[static_cast<size_t>(col)] = std::max(width, 0);
     if (!Updating())
         ApplySizes();
+}
+
+int TStringGrid::CellTextWidth(const QString &text) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    const int width =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    return width + (showGrid() ? 1 : 0);
+}
+
+int TStringGrid::TitleTextWidth(const QString &text) const
+{
+    const QHeaderView *header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.textAlignment = header->defaultAlignment();
+    option.text = text;
+    QFont bold = header->font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    return header->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+        .width();
+}
+
+void TStringGrid::FitColumn(int col, const QStringList &texts)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    int width = ColWidth(col);
+    if (FFixedRows > 0)
+        width = std::max(width, TitleTextWidth(Cell(col, 0)));
+    for (const QString &text : texts)
+        width = std::max(width, CellTextWidth(text));
+    if (width > ColWidth(col))
+        SetColWidth(col, width);
 }
 
 void TStringGrid::SetDefaultColWidth(int width)

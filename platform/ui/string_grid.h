@@ -71,6 +71,14 @@ public:
     void SetDefaultColWidth(int width);
     int DefaultRowHeight() const { return FDefaultRowHeight; }
     void SetDefaultRowHeight(int height);
+    // The column width that shows text whole: in a cell, in the grid's font
+    // with the cell's margins and grid line; as a title of the header row, in
+    // the header's font (bold, as the header may draw it) with its margins.
+    int CellTextWidth(const QString &text) const;
+    int TitleTextWidth(const QString &text) const;
+    // Widens column col, never narrowing it, so that its title (row 0 of a
+    // grid with fixed rows) and each of texts show whole.
+    void FitColumn(int col, const QStringList &texts = {});
 
     TGridOptions Options() const { return FOptions; }
     void SetOptions(TGridOptions options);

@@ -161,7 +161,9 @@ QString SuffixFor(const TFileDialog &dialog, int filterIndex)
 // without one gets the extension of the filter entry chosen at that moment.
 // An open dialog takes a typed name that exists as it stands (a file without
 // an extension, a device, a pipe: its reader opens or refuses it), and adds
-// the extension only to a name that does not exist.
+// the extension only to a name that does not exist. A typed folder is
+// entered and the name box emptied, so that the next Enter does not look for
+// the folder's name inside it.
 class FileDialog : public QFileDialog {
 public:
     FileDialog(const TFileDialog &settings)
@@ -172,6 +174,8 @@ public:
 protected:
     void accept() override
     {
+        if (EnterTypedFolder())
+            return;
         const int index = FilterIndexOfQtName(FSettings.Filter, selectedNameFilter());
         QString suffix = SuffixFor(FSettings, index > 0 ? index : FSettings.FilterIndex);
         if (acceptMode() == QFileDialog::AcceptOpen && !suffix.isEmpty()) {
@@ -189,6 +193,30 @@ protected:
     }
 
 private:
+    bool EnterTypedFolder()
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit || edit->text().isEmpty() || edit->text().contains(QLatin1Char('"')))
+            return false;
+        const QStringList typed = selectedFiles();
+        if (typed.size() != 1 || !QFileInfo(typed.front()).isDir())
+            return false;
+        // An empty name selects the folder shown, which would then count as
+        // a chosen name beside the next one typed: the selection goes after.
+        edit->clear();
+        setDirectory(typed.front());
+        ClearListSelection();
+        return true;
+    }
+
+    void ClearListSelection()
+    {
+        for (const char *name : {"listView", "treeView"}) // the folder's list and details
+            if (auto *view = findChild<QAbstractItemView *>(QLatin1String(name)))
+                if (view->selectionModel())
+                    view->selectionModel()->clearSelection();
+    }
+
     // Typing a name selects the file of that name in the folder's list, and
     // Qt then saves to the listed file as it is: a typed "data" beside a file
     // "data" would lose its extension. A name without one is taken as typed.
@@ -201,10 +229,7 @@ private:
         if (typed.isEmpty() || typed.contains(QLatin1Char('"')) ||
             QFileInfo(typed).fileName().contains(QLatin1Char('.')))
             return;
-        for (const char *name : {"listView", "treeView"}) // the folder's list and details
-            if (auto *view = findChild<QAbstractItemView *>(QLatin1String(name)))
-                if (view->selectionModel())
-                    view->selectionModel()->clearSelection();
+        ClearListSelection();
     }
 
     const TFileDialog &FSettings;

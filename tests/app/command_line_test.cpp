@@ -74,7 +74,11 @@ TEST(CommandLine, AnUnknownOptionOrArgumentPrintsTheUsageAndExitsWithTwo)
     for (const QStringList &arguments :
          {QStringList{QStringLiteral("--bogus")},
           QStringList{QStringLiteral("--simulate"), QStringLiteral("file.ghf")},
-          QStringList{QStringLiteral("--simulate"), QStringLiteral("-platform")}}) {
+          QStringList{QStringLiteral("--simulate"), QStringLiteral("-platform")},
+          QStringList{QStringLiteral("--version"), QStringLiteral("x")},
+          QStringList{QStringLiteral("x"), QStringLiteral("--version")},
+          QStringList{QStringLiteral("-h"), QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("-vx")}}) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const TRun run = RunProgram(arguments, env);
         EXPECT_EQ(run.ExitCode, 2);
@@ -91,4 +95,31 @@ TEST(CommandLine, AnUnknownOptionOrArgumentPrintsTheUsageAndExitsWithTwo)
     EXPECT_TRUE(program.WaitUntilRunning(*nivora)) << nivora->readAllStandardError().toStdString();
     nivora->kill();
     nivora->waitForFinished(10000);
+}
+
+TEST(CommandLine, ShortHAndVAreHelpAndVersionAndTheFirstQuestionDecides)
+{
+    testsupport::TProgramRun program(QStringLiteral(NIVORA_PROGRAM));
+    const QProcessEnvironment env = NoDisplay(program);
+    const TRun help = RunProgram({QStringLiteral("--help")}, env);
+    ASSERT_EQ(help.ExitCode, 0);
+    ASSERT_TRUE(help.Out.startsWith(QStringLiteral("Usage: nivora"))) << help.Out.toStdString();
+    const TRun version = RunProgram({QStringLiteral("--version")}, env);
+    ASSERT_EQ(version.ExitCode, 0);
+    ASSERT_TRUE(version.Out.startsWith(QStringLiteral("nivora "))) << version.Out.toStdString();
+
+    const std::pair<QStringList, const TRun *> cases[] = {
+        {{QStringLiteral("-h")}, &help},
+        {{QStringLiteral("-v")}, &version},
+        {{QStringLiteral("--simulate"), QStringLiteral("-v")}, &version},
+        {{QStringLiteral("-h"), QStringLiteral("--version")}, &help},
+        {{QStringLiteral("-v"), QStringLiteral("-h")}, &version},
+    };
+    for (const auto &[arguments, expected] : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const TRun run = RunProgram(arguments, env);
+        EXPECT_EQ(run.ExitCode, 0);
+        EXPECT_EQ(run.Out, expected->Out);
+        EXPECT_TRUE(run.Err.isEmpty()) << run.Err.toStdString();
+    }
 }

@@ -339,6 +339,16 @@ TEST_F(MainFilesTest, ATypedNameThatExistsOpensAsItStandsWithoutTheFiltersExtens
     form_->OpenDataFile();
     ASSERT_NE(form_->frmList, nullptr);
     EXPECT_EQ(form_->frmList->windowTitle(), File("list.TXT"));
+
+    // A text file without an extension is refused, and the message says how
+    // to open it.
+    Write(File("table"), "a\tb\r\n");
+    testsupport::TypeIntoFileDialog(File("table"), 1);
+    form_->OpenDataFile();
+    EXPECT_EQ(real.MessageTexts().value(1).toStdString(),
+              (File("table") + " is neither a chart file (*.ghf) nor a text file (*.txt, *.csv). "
+                               "Give the file one of these extensions to open it.")
+                  .toStdString());
 }
 
 TEST_F(MainFilesTest, ANameOfAnotherExtensionTakesTheFormatOfTheChosenEntry)

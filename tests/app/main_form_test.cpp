@@ -359,6 +359,16 @@ TEST_F(MainFormTest, CommandsAreEnabledWhenTheMeterConnects)
     EXPECT_EQ(opened[0].Text, packaged);
     EXPECT_EQ(opened[1].Text, manual);
     EXPECT_EQ(services_.MessageTexts().size(), 1);
+
+    // Found, but nothing opens it: the message says so, and with what.
+    services_.ClearCalls();
+    services_.SetShellResult(false);
+    f.MenuItem("Contents1")->trigger();
+    EXPECT_EQ(services_.MessageTexts(),
+              QStringList{"The manual was found but could not be opened with the desktop's "
+                          "program for PDF files (xdg-open):\n" +
+                          manual});
+    services_.SetShellResult(true);
 }
 
 TEST_F(MainFormTest, SplashShowsFromCreateToShowAndTheAboutBoxClearsItsGlobal)

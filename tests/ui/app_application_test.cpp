@@ -6,6 +6,7 @@
 #include "platform/ui/ui_services_script.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -141,6 +142,34 @@ TEST(ApplicationObject, TerminateEndsTheLoopWithoutClosingWindows)
     EXPECT_TRUE(app->Terminated());
     EXPECT_EQ(w.Closes, 0);
     EXPECT_TRUE(w.isVisible());
+}
+
+// The window manager shows the program's file name ("nivora") for a window
+// without a caption: such a window takes the title, one with a caption of its
+// own keeps it, and windows without a title bar are left alone.
+TEST(ApplicationObject, AWindowShownWithoutACaptionTakesTheTitle)
+{
+    auto *app = TApplication::Instance();
+    app->SetTitle(QStringLiteral("Nivora"));
+    QDialog bare, titled;
+    titled.setWindowTitle(QStringLiteral("Erase Annotation"));
+    QWidget tool(nullptr, Qt::Tool), frameless(nullptr, Qt::Window | Qt::FramelessWindowHint),
+        popup(nullptr, Qt::Popup);
+    QWidget inner(&bare);
+    for (QWidget *w : {static_cast<QWidget *>(&bare), static_cast<QWidget *>(&titled), &tool,
+                       &frameless, &popup})
+        w->show();
+    EXPECT_EQ(bare.windowTitle(), QStringLiteral("Nivora"));
+    EXPECT_EQ(titled.windowTitle(), QStringLiteral("Erase Annotation"));
+    EXPECT_EQ(tool.windowTitle(), QStringLiteral("Nivora"));
+    EXPECT_EQ(frameless.windowTitle(), QString());
+    EXPECT_EQ(popup.windowTitle(), QString());
+    EXPECT_EQ(inner.windowTitle(), QString()) << "not a window";
+
+    // Installed once: a second call adds no second filter.
+    const auto children = app->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly);
+    InstallWindowCaptions();
+    EXPECT_EQ(app->findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly), children);
 }
 
 int main(int argc, char **argv)

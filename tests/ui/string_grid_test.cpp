@@ -167,3 +167,43 @@ TEST(StringGrid, LargeFillInsideAnUpdate)
     grid.SetTopRow(50000);
     EXPECT_GT(grid.TopRow(), 1);
 }
+
+// A column fitted to its texts is as wide as the view needs for each of them
+// (a cell's size hint and its grid line, the header's size hint of its
+// title), and never narrower than it was.
+TEST(StringGrid, FitColumnWidensToTheTitleAndTextsAndNeverNarrows)
+{
+    TStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(2);
+    grid.SetCell(1, 0, "LEQ period(hh:mm:ss)");
+    grid.SetCell(2, 0, "No");
+    grid.SetCell(1, 1, "28/12/2026 22:58:58");
+    for (int col = 0; col < 3; ++col)
+        grid.SetColWidth(col, 20);
+    grid.SetColWidth(2, 300);
+
+    grid.FitColumn(1);
+    const int title = grid.ColWidth(1);
+    EXPECT_GE(title, grid.horizontalHeader()->sectionSizeHint(1));
+    EXPECT_GT(title, 20);
+    grid.FitColumn(1, {"28/12/2026 22:58:58 and a longer text than the title"});
+    EXPECT_GT(grid.ColWidth(1), title);
+    grid.SetColWidth(1, title);
+    grid.FitColumn(1, {grid.Cell(1, 1)});
+    EXPECT_GE(grid.ColWidth(1), grid.sizeHintForIndex(grid.model()->index(0, 1)).width() + 1);
+    EXPECT_EQ(grid.horizontalHeader()->sectionSize(1), grid.ColWidth(1)) << "the view follows";
+
+    grid.FitColumn(2, {"1"});
+    EXPECT_EQ(grid.ColWidth(2), 300) << "never narrower";
+    grid.FitColumn(3, {"x"}); // no such column
+    EXPECT_EQ(grid.ColCount(), 3);
+
+    // Without a title row, row 0 is a cell like any other and no title.
+    TStringGrid plain;
+    plain.SetFixedRows(0);
+    plain.SetCell(0, 0, "a long text that is no title");
+    plain.SetColWidth(0, 10);
+    plain.FitColumn(0);
+    EXPECT_EQ(plain.ColWidth(0), 10);
+}

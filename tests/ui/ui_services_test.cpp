@@ -7,6 +7,7 @@
 #include "tests/support/when_modal.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -242,4 +243,49 @@ TEST(QtServices, SaveDialogTakesTheChosenFilterAndItsExtension)
     TFileDialog cancelled = save;
     EXPECT_FALSE(services.ExecuteFileDialog(cancelled));
     EXPECT_EQ(cancelled.FileName, save.FileName);
+}
+
+// A typed folder is entered and the name box emptied, in an open and in a
+// save dialog: the next name typed is taken inside it, and a second Enter on
+// the emptied box does not look for the folder's name in the folder.
+TEST(QtServices, ATypedFolderIsEnteredAndTheNameBoxEmptied)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("adir/inner"));
+    ASSERT_TRUE(QFile(dir.filePath("adir/data.txt")).open(QIODevice::WriteOnly));
+    TQtUIServices services;
+    for (TFileDialogKind kind : {TFileDialogKind::Open, TFileDialogKind::Save}) {
+        SCOPED_TRACE(kind == TFileDialogKind::Open ? "open" : "save");
+        TFileDialog dialog;
+        dialog.Kind = kind;
+        dialog.Filter = kGridFilter;
+        dialog.DefaultExt = "TXT";
+        dialog.InitialDir = dir.path();
+        QString afterFolder = "<not entered>", afterEmptyEnter = "<not pressed>";
+        bool stillOpen = false;
+        WhenModal<QFileDialog>([&](QFileDialog *d) {
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            const auto enter = [edit] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(edit, &press);
+            };
+            edit->setFocus();
+            edit->setText("adir");
+            enter();
+            stillOpen = d->isVisible();
+            afterFolder = QDir(d->directory()).absolutePath() + "|" + edit->text();
+            enter(); // again, on the empty box
+            afterEmptyEnter = QDir(d->directory()).absolutePath() + "|" + edit->text();
+            edit->setText("data.txt");
+            enter();
+            if (d->isVisible())
+                d->reject();
+        });
+        ASSERT_TRUE(services.ExecuteFileDialog(dialog));
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(afterFolder, QDir(dir.filePath("adir")).absolutePath() + "|");
+        EXPECT_EQ(afterEmptyEnter, afterFolder);
+        EXPECT_EQ(dialog.FileName, QDir(dir.filePath("adir")).absolutePath() + "/data.txt");
+    }
 }

@@ -4,6 +4,9 @@
 #include "views/show_modal.h"
 #include "views/small_dialogs.h"
 
+#include "platform/ui/app_application.h"
+#include "platform/ui/ui_services.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -55,4 +58,17 @@ TEST(SmallDialogs, PickersReadAsDateAndTimeOfDay)
     EXPECT_NEAR(dt.Time(), rtl::EncodeTime(23, 59, 59, 0), 1e-9);
     dt.SetDate(rtl::EncodeDate(1899, 12, 1)); // before day 0: a negative number
     EXPECT_EQ(dt.Date(), rtl::EncodeDate(1899, 12, 1));
+}
+
+// The text-mark box has no caption of its own: it shows the program's title.
+TEST(SmallDialogs, TheTextMarkBoxShowsTheProgramsTitle)
+{
+    ui::InstallWindowCaptions();
+    ui::SetApplicationTitle(QStringLiteral("Nivora"));
+    TfrmAnnoEdit edit(nullptr);
+    edit.show();
+    EXPECT_EQ(edit.windowTitle(), QStringLiteral("Nivora"));
+    TfrmDelAnno del(nullptr);
+    del.show();
+    EXPECT_EQ(del.windowTitle(), QStringLiteral("Erase Annotation"));
 }
