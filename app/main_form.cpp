@@ -385,14 +385,16 @@ void TfrmMain::FormShow()
     PlaceRealTimeGraph();
     SetVisible(MenuItem("Setup1"), false);
     FPanel->SetMainDigits(1, 8, 8, 8);
-    TellSettingsSetAside();
+    // Told over the window, once it is there.
+    if (FStartSettings.SetAside.Oversized)
+        connect(this, &TfrmMain::firstPainted, this,
+                ui::GuardedSlot(this, &TfrmMain::TellSettingsSetAside),
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void TfrmMain::TellSettingsSetAside()
 {
     const rtl::TRegistrySetAside &aside = FStartSettings.SetAside;
-    if (!aside.Oversized)
-        return;
     const QString file = QDir::toNativeSeparators(QFile::decodeName(aside.FileName.c_str()));
     if (aside.Error.empty())
         ui::ShowMessage(Text("IDS_236") + QLatin1Char('\n') +

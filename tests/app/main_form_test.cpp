@@ -407,6 +407,9 @@ TEST_F(MainFormTest, AnOversizedSettingsFileIsSetAsideAndToldAndTheStartGoesOn)
     took.start();
     TfrmMain &f = Start();
     const qint64 ms = took.elapsed();
+    EXPECT_TRUE(services_.MessageTexts().isEmpty()) << "told over the window, once it is there";
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(f.gLanguageIndex, 1) << "the defaults, not the file's 3";
     const QString aside = registry + ".too-large";
     EXPECT_EQ(QFileInfo(aside).size(), static_cast<qint64>(text.size())) << "kept whole";
@@ -424,11 +427,15 @@ TEST_F(MainFormTest, AnOversizedSettingsFileIsSetAsideAndToldAndTheStartGoesOn)
     // Told once: the next start finds the small file; a second set-aside file keeps the first.
     services_.ClearCalls();
     Start();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     EXPECT_TRUE(services_.MessageTexts().isEmpty());
     form_.reset();
     Write(registry, QByteArray::fromStdString(text));
     services_.ClearCalls();
     Start();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(services_.MessageTexts().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(aside + "-2"));
     EXPECT_EQ(QFileInfo(aside).size(), static_cast<qint64>(text.size()));
