@@ -25,8 +25,8 @@ std::string SettingsText(bool oversized)
                        "\"RealTimeRate\"=hex:00,00,00,00,00,00,04,40\n";
     char key[64];
     for (int n = 0; oversized && n < 1000000; ++n) {
-        std::snprintf(key, sizeof key, "[HKEY_CURRENT_USER\\SOFTWARE\\k%07d]\n\"v\"=dword:%08x\n", n,
-                      n);
+        std::snprintf(key, sizeof key, "[HKEY_CURRENT_USER\\SOFTWARE\\k%07d]\n\"v\"=dword:%08x\n",
+                      n, n);
         text += key;
     }
     return text;
