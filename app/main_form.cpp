@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -337,9 +338,9 @@ void TfrmMain::BuildTimers()
 
 void TfrmMain::FormCreate()
 {
-    const TStartSettings settings = ReadStartSettings();
-    gRealTimeRate = settings.gRealTimeRate;
-    gLanguageIndex = settings.gLanguageIndex;
+    FStartSettings = ReadStartSettings();
+    gRealTimeRate = FStartSettings.Values.gRealTimeRate;
+    gLanguageIndex = FStartSettings.Values.gLanguageIndex;
     // A stored index outside the languages leaves the program in language 1;
     // the index itself is kept and written back as it was.
     try {
@@ -394,6 +395,23 @@ void TfrmMain::FormShow()
     PlaceRealTimeGraph();
     SetVisible(MenuItem("Setup1"), false);
     FPanel->SetMainDigits(1, 8, 8, 8);
+    // Told over the window, once it is there.
+    if (FStartSettings.SetAside.Oversized)
+        connect(this, &TfrmMain::firstPainted, this,
+                ui::GuardedSlot(this, &TfrmMain::TellSettingsSetAside),
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
+void TfrmMain::TellSettingsSetAside()
+{
+    const rtl::TRegistrySetAside &aside = FStartSettings.SetAside;
+    const QString file = QDir::toNativeSeparators(QFile::decodeName(aside.FileName.c_str()));
+    if (aside.Error.empty())
+        ui::ShowMessage(Text("IDS_236") + QLatin1Char('\n') +
+                        QDir::toNativeSeparators(QFile::decodeName(aside.AsideName.c_str())));
+    else
+        ui::ShowMessage(Text("IDS_237") + QLatin1Char('\n') + file + QLatin1Char('\n') +
+                        QString::fromLocal8Bit(aside.Error.c_str()));
 }
 
 void TfrmMain::CreatePanel()
@@ -456,20 +474,32 @@ void TfrmMain::FormClose()
         return;
     FClosing = true;
     // What could not be saved is told once, with each file and the system's
-    // reason; the close goes on so that the program can still end. The next
-    // start reads its language from the settings, so a language chosen in
-    // this run is lost with them.
-    QStringList failures;
-    QString error;
-    const bool settingsSaved = WriteStartSettings({gRealTimeRate, gLanguageIndex}, &error);
-    if (!settingsSaved)
-        failures << error;
-    const QString working = ui::WorkingFolder(gDataFolder);
-    if (!EnsureFolder(working, &error) || !WriteLanguageFile(working, gLanguageIndex, &error))
-        failures << error;
-    if (!failures.isEmpty())
-        ui::ShowMessage(Text(gLanguageChanged && !settingsSaved ? "IDS_231" : "IDS_230") +
-                        QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+    // reason, when it loses something changed in this run; the close goes on
+    // so that the program can still end.
+    const TCloseSave saved =
+        SaveAtClose(FStartSettings, gRealTimeRate, gLanguageIndex, ui::WorkingFolder(gDataFolder));
+    const char *id = nullptr;
+    switch (saved.Failure) {
+    case TCloseSave::None:
+        break;
+    case TCloseSave::SettingsNotSaved:
+        id = "IDS_230";
+        break;
+    case TCloseSave::LanguageNotSaved:
+        id = "IDS_231";
+        break;
+    case TCloseSave::WorkingFolder:
+        id = "IDS_233";
+        break;
+    case TCloseSave::LanguageFile:
+        id = "IDS_234";
+        break;
+    case TCloseSave::OutOfStep:
+        id = "IDS_235";
+        break;
+    }
+    if (id)
+        ui::ShowMessage(Text(id) + QLatin1Char('\n') + saved.Reasons);
 
     FLink.WaitLinkIdle();
     MainTimer->stop();
@@ -478,7 +508,8 @@ void TfrmMain::FormClose()
 
     FGlyphs = meter::TDigitGlyphs();
 
-    if (gLanguageChanged) {
+    // The language set-up program reads the language file.
+    if (gLanguageChanged && saved.LanguageKept) {
         const QString setup = LanguageSetupProgram();
         if (!setup.isEmpty())
             ui::Services().StartProgram(setup, QStringList());

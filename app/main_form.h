@@ -382,6 +382,9 @@ private:
     QTimer *RealTime_Timer = nullptr;
     bool FShown = false;
     bool FPainted = false;
+    // Tells once that an oversized settings file was set aside at start.
+    void TellSettingsSetAside();
+    TSettingsRead FStartSettings; // as read at start; the close writes what changed
     bool FClosing = false;
     bool FDestroying = false;
     bool FReadingText = false;

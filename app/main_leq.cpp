@@ -63,8 +63,11 @@ bool TfrmMain::LeqStart(views::TfrmLEQ *form, int periodSeconds)
     // The log lies in "temp" beside the executable, or in the user's data
     // folder when the executable's folder cannot be written.
     const QString log = ui::WritableProgramFile(QStringLiteral("temp/LEQ.txt"));
-    QDir().mkpath(QFileInfo(log).path());
-    return FLeqRun.Start(periodSeconds, QFile::encodeName(log).toStdString());
+    // A folder that cannot be made is the first failure, and the one told.
+    QString folderFailure;
+    EnsureFolder(QFileInfo(log).path(), &folderFailure);
+    return FLeqRun.Start(periodSeconds, QFile::encodeName(log).toStdString(),
+                         folderFailure.toLocal8Bit().toStdString());
 }
 
 void TfrmMain::LeqFormClosed(views::TfrmLEQ *form)

@@ -74,7 +74,7 @@ TLeqRun::~TLeqRun()
         FLink.Guard().Release();
 }
 
-bool TLeqRun::Start(int periodSeconds, const std::string &logFile)
+bool TLeqRun::Start(int periodSeconds, const std::string &logFile, const std::string &logFailure)
 {
     if (!FRunning && !FLink.Guard().TryAcquire(kGuardHolder))
         return false;
@@ -85,8 +85,8 @@ bool TLeqRun::Start(int periodSeconds, const std::string &logFile)
     CloseLog();
     FLogName = logFile;
     FLogFailure.clear();
-    std::string notCreated; // why there is no log for this run
-    if (!logFile.empty()) {
+    std::string notCreated = logFailure; // why there is no log for this run
+    if (!logFile.empty() && notCreated.empty()) {
         try {
             FLog = std::make_unique<rtl::TFileStream>(logFile, rtl::fmCreate);
         } catch (const rtl::Exception &e) {

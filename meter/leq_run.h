@@ -90,8 +90,10 @@ public:
     // Starts a run of periodSeconds meter seconds (a restart when one runs):
     // truncates the log logFile (no log when it cannot be made, which is
     // told), opens the link, empties the table and switches LEQTimer on. False, and nothing
-    // touched, while another link operation holds the guard.
-    bool Start(int periodSeconds, const std::string &logFile);
+    // touched, while another link operation holds the guard. A logFailure
+    // given (the log's folder could not be made) is why there is no log: the
+    // file is not tried, and that reason is told.
+    bool Start(int periodSeconds, const std::string &logFile, const std::string &logFailure = {});
     // Ends a run: LEQTimer off, MainTimer on, log closed, guard released.
     // Does nothing when no run is going.
     void Stop();

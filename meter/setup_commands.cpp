@@ -160,16 +160,9 @@ void TSetupCommands::EraseMemory()
     if (!op)
         return;
     FUi.SetHourglass(true);
-    FBuffers.Packet = ErasePacket;
-    const TStepResult erased = TransactStep(FLink, FBuffers.Packet, FBuffers.Reply, EraseEcho);
-    FBuffers.Packet = ClearLeqCountPacket;
-    const TStepResult cleared =
-        TransactStep(FLink, FBuffers.Packet, FBuffers.Reply, ClearLeqCountEcho);
-    const int code = erased.Done() ? cleared.Code : erased.Code;
-    if (erased.MaybeDone() || cleared.MaybeDone())
-        FinishWith(code, EraseResultText(cleared, erased, LinkOk, false));
-    else
-        Finish(code, "erase memory successfully");
+    const TEraseSteps steps =
+        RunEraseSteps(FLink, TEraseOrder::EraseFirst, false, FBuffers.Packet, FBuffers.Reply);
+    FinishWith(steps.FirstFailure(), EraseResultText(steps, "erase memory successfully"));
 }
 
 void TSetupCommands::SetRecordingInterval()

@@ -98,7 +98,8 @@ public:
     // "Adjust Meter Time To Computer Time": 't' 'c', then the clock block.
     void SetMeterClock();
     // "Erase Meter Memory": after the erase question, erase, then clear the
-    // LEQ record count.
+    // LEQ record count, on the erase road of meter/memory_erase.h (which
+    // tells the steps done, maybe done and failed).
     void EraseMemory();
     // "Adjust Meter Recording Interval": 0 to meter address 14, then the
     // interval in seconds (0..60) to address 15.

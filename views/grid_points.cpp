@@ -1,6 +1,7 @@
 #include "views/grid_points.h"
 
-#include "platform/rtl/numbers.h"
+#include "views/grid_point_cells.h"
+
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/string_grid.h"
 
@@ -8,19 +9,15 @@ namespace views {
 
 bool GridRowDateTime(const ui::TStringGrid &grid, int row, rtl::TDateTime &out, QString *text)
 {
-    const QString joined = grid.Cell(1, row) + QLatin1Char(' ') + grid.Cell(2, row);
     if (text)
-        *text = joined;
-    return rtl::TryStrToDateTime(ui::QStringToAnsi(joined), out);
+        *text = grid.Cell(1, row) + QLatin1Char(' ') + grid.Cell(2, row);
+    return CellsDateTime(ui::QStringToAnsi(grid.Cell(1, row)), ui::QStringToAnsi(grid.Cell(2, row)),
+                         out);
 }
 
 bool GridCellLevel(const ui::TStringGrid &grid, int col, int row, float &out)
 {
-    double v = 0;
-    if (!rtl::TryStrToFloat(ui::QStringToAnsi(grid.Cell(col, row)), v))
-        return false;
-    out = static_cast<float>(v);
-    return true;
+    return CellLevel(ui::QStringToAnsi(grid.Cell(col, row)), out);
 }
 
 QString InvalidDateTimeText(const QString &text)

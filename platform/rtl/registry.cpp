@@ -3,6 +3,8 @@
 #include "platform/rtl/registry.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -379,7 +381,11 @@ public:
         Refresh();
         if (FUnreadable) { // never replace a file that could not be read
             if (error)
-                *error = Format("Cannot read file \"%s\"; it is kept as it is.", FFileName.c_str());
+                *error = FTooLarge ? Format("File \"%s\" is larger than any settings file is; it "
+                                            "is kept as it is.",
+                                            FFileName.c_str())
+                                   : Format("Cannot read file \"%s\"; it is kept as it is.",
+                                            FFileName.c_str());
             return false;
         }
         std::string text = "; Nivora registry\n";
@@ -520,12 +526,16 @@ private:
         for (auto &r : FRoots)
             r = RegNode{};
         FUnreadable = false;
+        FTooLarge = false;
         if (stamp.Exists) {
+            // A file beyond the limit is not read at all: it would cost seconds.
             std::vector<std::uint8_t> bytes;
-            if (TryReadAllBytes(FFileName, bytes))
+            const TFileRead read = ReadFileBytes(FFileName, MaxRegistryFileBytes, bytes);
+            if (read == TFileRead::Read)
                 Parse(std::string(bytes.begin(), bytes.end()));
             else
                 FUnreadable = true;
+            FTooLarge = read == TFileRead::TooLarge;
         }
         for (const auto &op : FJournal)
             Apply(op);
@@ -605,6 +615,7 @@ private:
     FileStamp FStamp;
     bool FLoaded = false;
     bool FUnreadable = false;
+    bool FTooLarge = false; // unreadable because larger than MaxRegistryFileBytes
 };
 
 } // namespace detail
@@ -690,6 +701,35 @@ std::string RegistryFileName()
         base += "/.config";
     }
     return base + "/Nivora/registry";
+}
+
+TRegistrySetAside SetAsideOversizedRegistry()
+{
+    TRegistrySetAside result;
+    if (gBackend != TRegistryBackend::File)
+        return result;
+    const std::string name = RegistryFileName();
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) <= MaxRegistryFileBytes)
+        return result;
+    result.Oversized = true;
+    result.FileName = name;
+    // A free name, so that nothing set aside before is replaced.
+    std::string aside = name + ".too-large";
+    for (int n = 2; ::access(aside.c_str(), F_OK) == 0; ++n) {
+        if (n > 1000) {
+            result.Error = Format("No free name beside \"%s\".", name.c_str());
+            return result;
+        }
+        aside = name + ".too-large-" + std::to_string(n);
+    }
+    if (::rename(name.c_str(), aside.c_str()) != 0) {
+        result.Error = Format("Cannot rename file \"%s\". %s", name.c_str(), std::strerror(errno));
+        return result;
+    }
+    result.AsideName = aside;
+    return result;
 }
 
 TRegistryBackendScope::TRegistryBackendScope(TRegistryBackend backend) : FPrevious(gBackend)

@@ -65,6 +65,24 @@ void ClearMemoryRegistry();
 // The file the file backend uses under the current environment.
 std::string RegistryFileName();
 
+// The largest registry file that is read, far above any the program
+// writes. A larger file is not read (its values are missing, as if it could
+// not be read) and never replaced by a write.
+inline constexpr std::uintmax_t MaxRegistryFileBytes = 1 << 20;
+
+struct TRegistrySetAside {
+    bool Oversized = false; // the file was larger than MaxRegistryFileBytes
+    std::string FileName;   // the registry file
+    std::string AsideName;  // where it went; empty when it could not be moved
+    std::string Error;      // why it could not be moved
+};
+// With the file backend: moves a registry file larger than
+// MaxRegistryFileBytes aside, to its name followed by ".too-large" (or
+// ".too-large-2", ... when that is taken: nothing set aside before is
+// replaced), so that the program starts on no settings instead. Nothing
+// happens to a file within the limit.
+TRegistrySetAside SetAsideOversizedRegistry();
+
 // Switches the process to a backend (the empty in-memory store by default)
 // for its lifetime and restores the previous backend afterwards.
 class TRegistryBackendScope {

@@ -558,6 +558,7 @@ TEST_F(MainFilesTest, OnlyRowsThatConvertBecomePointsAndAListWithoutAnyMakesNoWi
                             "14/03/2026\t10:00:01\t61.5\r\n"   // a point
                             "14/03/2026\t10:00:02\tloud\r\n"   // no level
                             "14/03/2026\t10:00:03\t63.5\r\n"   // a point
+                            "14/03/2026\t10:00:05\t1e39\r\n"   // beyond a float: no level
                             "32/03/2026\t10:00:04\t64.5\r\n"); // no date
     ASSERT_NE(List("rows.txt"), nullptr);
     OutputButton()->click();

@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +27,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -268,28 +273,67 @@ TEST_F(MainFormTest, CloseAndExitStartTheLanguageSetupOnlyAfterAChange)
     EXPECT_EQ(Read(WorkingFolder() + "/language.txt"), QByteArray("4\r\n"));
 }
 
-TEST_F(MainFormTest, UnmakableWorkingFolderIsShownOnceAndTheCloseFinishes)
+// The working folder or the language file cannot be written (a file in the
+// folder's place, a folder in the file's): the close names what failed and
+// what it means only when it loses something chosen in this run, and the
+// settings, written, are never said to be lost. The language lives in both,
+// so a language the file cannot take is not kept in the settings either.
+TEST_F(MainFormTest, AWorkingFolderOrLanguageFileThatCannotBeWrittenIsNamedAsItIs)
 {
-    TfrmMain &f = Start();
-    // A file where the working folder should be.
     QFile blocker(WorkingFolder());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(WorkingFolder()).path()));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    Put([](rtl::TRegistry &r) { r.WriteInteger("LxLangIndex", 2); });
+
+    // Nothing changed: nothing lost, nothing told.
+    TfrmMain &f = Start();
     f.close();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_EQ(services_.MessageTexts(),
-              QStringList{"The settings could not be saved; the next start uses the earlier "
-                          "ones:\nCannot create folder \"" +
-                          WorkingFolder() + "\". Not a directory"});
-    EXPECT_EQ(Info("LxLangIndex").RegData, rtl::rdInteger);
+    EXPECT_TRUE(services_.MessageTexts().isEmpty());
     EXPECT_FALSE(meter_.IsOpen());
+    form_.reset();
+
+    // From French to English, and a new rate.
+    TfrmMain &g = Start();
+    g.MenuItem("English1")->trigger();
+    g.gRealTimeRate = 2.5;
+    services_.ClearCalls();
+    g.close();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_EQ(services_.MessageTexts(),
+              QStringList{"The working folder could not be made, so the language file could not be "
+                          "written in it; the language choice is not kept, and the next start "
+                          "keeps the earlier language:\nCannot create folder \"" +
+                          WorkingFolder() + "\". Not a directory"});
+    EXPECT_EQ(StoredLanguage(), 2) << "as the language file has it";
+    form_.reset();
+    services_.ClearCalls();
+    EXPECT_DOUBLE_EQ(Start().gRealTimeRate, 2.5) << "the settings were saved";
+    form_.reset();
+
+    // The folder is there, the file cannot be made in it.
+    ASSERT_TRUE(QFile::remove(WorkingFolder()));
+    ASSERT_TRUE(QDir().mkpath(WorkingFolder() + "/language.txt"));
+    TfrmMain &h = Start();
+    h.MenuItem("English1")->trigger();
+    services_.ClearCalls();
+    h.close();
+    EXPECT_EQ(services_.MessageTexts(),
+              QStringList{"The language file could not be written; the language choice is not "
+                          "kept, and the next start keeps the earlier language:\nCannot create "
+                          "file \"" +
+                          WorkingFolder() + "/language.txt\". Is a directory"});
+    EXPECT_EQ(StoredLanguage(), 2);
+    EXPECT_TRUE(services_.CallsOf(ui::TUICallKind::StartProgram).empty());
 }
 
 // A configuration folder that cannot be written (a file in its place: tests
-// run as root, whom read-only folders do not stop): Exit says once which
-// file could not be written and why, after a language change that the
-// choice is lost, and the close goes on.
-TEST_F(MainFormTest, SettingsThatCannotBeSavedAreToldOnceAtTheClose)
+// run as root, whom read-only folders do not stop): a close that changes
+// nothing says nothing; a change that is lost is told once, which file could
+// not be written and why; the language file keeps the language the settings
+// keep; and the close goes on.
+TEST_F(MainFormTest, SettingsThatCannotBeSavedAreToldOnlyWhenAChangeIsLost)
 {
     rtl::TRegistryBackendScope fileRegistry(rtl::TRegistryBackend::File);
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
@@ -300,14 +344,23 @@ TEST_F(MainFormTest, SettingsThatCannotBeSavedAreToldOnceAtTheClose)
     ASSERT_TRUE(registry.startsWith(config + "/")) << registry.toStdString();
     const QString why = QStringLiteral("\"%1\". Not a directory").arg(registry);
 
+    for (int close = 0; close < 2; ++close) {
+        TfrmMain &f = Start();
+        f.MenuItem("Exit1")->trigger();
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_TRUE(services_.MessageTexts().isEmpty()) << "nothing changed since the start";
+        EXPECT_FALSE(meter_.IsOpen()) << "the close went on";
+        form_.reset();
+    }
+    EXPECT_EQ(Read(WorkingFolder() + "/language.txt"), QByteArray("1\r\n"));
+
     TfrmMain &f = Start();
+    f.gRealTimeRate = 3;
     f.MenuItem("Exit1")->trigger();
-    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(services_.MessageTexts(),
               QStringList{"The settings could not be saved; the next start uses the earlier "
                           "ones:\nCannot create file " +
                           why});
-    EXPECT_FALSE(meter_.IsOpen()) << "the close went on";
     form_.reset();
 
     services_.ClearCalls();
@@ -320,7 +373,72 @@ TEST_F(MainFormTest, SettingsThatCannotBeSavedAreToldOnceAtTheClose)
                            "Le choix de la langue n'a pas pu être enregistré ; le prochain "
                            "démarrage garde la langue précédente :\nCannot create file " +
                                why}));
-    EXPECT_EQ(Read(WorkingFolder() + "/language.txt"), QByteArray("2\r\n"));
+    EXPECT_EQ(Read(WorkingFolder() + "/language.txt"), QByteArray("1\r\n"))
+        << "the earlier language, as in the settings";
+    form_.reset();
+    if (saved.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// A settings file of 57 MB, a million keys (far beyond any the program
+// writes): set aside unread under a name that says so, told once, and the
+// program starts with its defaults at once. (The figure: bench/app.)
+TEST_F(MainFormTest, AnOversizedSettingsFileIsSetAsideAndToldAndTheStartGoesOn)
+{
+    rtl::TRegistryBackendScope fileRegistry(rtl::TRegistryBackend::File);
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(File("config")));
+    const QString registry = QString::fromStdString(rtl::RegistryFileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(registry).path()));
+    std::string text = "; Nivora registry\n[HKEY_CURRENT_USER\\SOFTWARE\\Nivora]\n"
+                       "\"LxLangIndex\"=dword:00000003\n";
+    char key[64];
+    for (int n = 0; n < 1000000; ++n) {
+        std::snprintf(key, sizeof key, "[HKEY_CURRENT_USER\\SOFTWARE\\k%07d]\n\"v\"=dword:%08x\n",
+                      n, n);
+        text += key;
+    }
+    ASSERT_GT(text.size(), 57000000u);
+    Write(registry, QByteArray::fromStdString(text));
+
+    QElapsedTimer took;
+    took.start();
+    TfrmMain &f = Start();
+    const qint64 ms = took.elapsed();
+    EXPECT_TRUE(services_.MessageTexts().isEmpty()) << "told over the window, once it is there";
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(f.gLanguageIndex, 1) << "the defaults, not the file's 3";
+    const QString aside = registry + ".too-large";
+    EXPECT_EQ(QFileInfo(aside).size(), static_cast<qint64>(text.size())) << "kept whole";
+    EXPECT_EQ(services_.MessageTexts(),
+              QStringList{"The settings file was far larger than any Nivora writes. It was set "
+                          "aside, and Nivora starts with its default settings. The file is kept "
+                          "as:\n" +
+                          aside});
+    // Generous: a start that reads the file takes many seconds.
+    EXPECT_LT(ms, 5000);
+    f.close();
+    EXPECT_LT(QFileInfo(registry).size(), 1000) << "the close writes only its own values";
+    form_.reset();
+
+    // Told once: the next start finds the small file; a second set-aside file keeps the first.
+    services_.ClearCalls();
+    Start();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(services_.MessageTexts().isEmpty());
+    form_.reset();
+    Write(registry, QByteArray::fromStdString(text));
+    services_.ClearCalls();
+    Start();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(services_.MessageTexts().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(aside + "-2"));
+    EXPECT_EQ(QFileInfo(aside).size(), static_cast<qint64>(text.size()));
     form_.reset();
     if (saved.isNull())
         qunsetenv("XDG_CONFIG_HOME");

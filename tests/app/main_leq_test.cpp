@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -297,10 +299,35 @@ TEST_F(MainLeqTest, ALogThatCannotBeCreatedIsToldOnceAtTheStartAndTheRunGoesOn)
     EXPECT_TRUE(Timer("LEQTimer")->isActive());
     EXPECT_EQ(services_.MessageTexts(),
               QStringList{"The LEQ log could not be created; the measurement runs without it:\n" +
-                          File("blocked/data/temp/LEQ.txt") + "\nNot a directory"});
+                          File("blocked/data/temp/LEQ.txt") + "\nCannot create folder \"" +
+                          File("blocked/data/temp") + "\". Not a directory"});
     RunTicks(1000);
     EXPECT_EQ(leq->LEQGrid->RowCount(), 11);
     EXPECT_EQ(services_.MessageTexts().size(), 1);
+}
+
+// The log's folder cannot be made (a link to nowhere in its place, which
+// fails as a read-only file system does: the file under it is then missing):
+// the message gives the folder's failure, not the missing file's.
+TEST_F(MainLeqTest, ALogFolderThatCannotBeMadeIsTheReasonTold)
+{
+    ASSERT_TRUE(QDir().mkpath(File("bin")));
+    ASSERT_TRUE(QFile::link(File("nowhere/temp"), File("bin/temp")));
+    ui::TFolderRoots roots = ui::FolderRoots();
+    roots.Executable = File("bin");
+    ui::SetFolderRoots(roots);
+    views::TfrmLEQ *leq = OpenLeqWindow();
+    leq->btnLEQ->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Timer("LEQTimer")->isActive());
+    const QStringList messages = services_.MessageTexts();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(),
+              ("The LEQ log could not be created; the measurement runs without it:\n" +
+               File("bin/temp/LEQ.txt") + "\nCannot create folder \"" + File("bin/temp") +
+               "\". Not a directory")
+                  .toStdString());
+    EXPECT_FALSE(form_->LeqRun().LogOpen());
 }
 
 TEST_F(MainLeqTest, ClosingTheLeqWindowEndsTheRun)

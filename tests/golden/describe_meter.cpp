@@ -1,8 +1,10 @@
-// The meter's replies and memories: status and information replies, LEQ memory, logger images.
+// The meter's replies and memories: status, information, EEPROM read and echo replies, LEQ
+// memory, logger images.
 #include "tests/golden/describe.h"
 
 #include "meter/leq_record.h"
 #include "meter/logger_data.h"
+#include "meter/memory_erase.h"
 #include "meter/setup_commands.h"
 #include "meter/status.h"
 #include "platform/rtl/datetime.h"
@@ -119,6 +121,43 @@ TFields DescribeInformation(const std::filesystem::path &file, const TGiven &)
     return f;
 }
 
+std::string HexBytes(const meter::TReplyBlock &reply, size_t first, size_t last)
+{
+    std::vector<std::string> parts;
+    for (size_t i = first; i <= last; ++i)
+        parts.push_back(Hex(reply[i]));
+    return Joined(parts, " ");
+}
+
+// Replies to the EEPROM read ('r'): taken when bytes 0..1 repeat 0x02 'r', the byte read in 6.
+TFields DescribeEepromRead(const std::filesystem::path &file, const TGiven &)
+{
+    TFields f;
+    meter::TReplyBlock reply{};
+    if (!ReadReply(file, reply, f))
+        return f;
+    const meter::TCommandPacket read = {0x02, 'r', 0x00, 0x00, 0x00, 0x00, 0x03};
+    f.emplace_back("taken", Flag(meter::TEcho{0, 1}.Matches(read, reply)));
+    f.emplace_back("address", HexBytes(reply, 2, 4));
+    f.emplace_back("data", std::to_string(reply[6]));
+    return f;
+}
+
+// Echo replies of the write commands: which echo tests they pass.
+TFields DescribeEcho(const std::filesystem::path &file, const TGiven &)
+{
+    TFields f;
+    meter::TReplyBlock reply{};
+    if (!ReadReply(file, reply, f))
+        return f;
+    f.emplace_back("erase", Flag(meter::EraseEcho.Matches(meter::ErasePacket, reply)));
+    f.emplace_back("LEQ count clear",
+                   Flag(meter::ClearLeqCountEcho.Matches(meter::ClearLeqCountPacket, reply)));
+    f.emplace_back("command", HexBytes(reply, 0, 1));
+    f.emplace_back("address and data", HexBytes(reply, 2, 5));
+    return f;
+}
+
 // LEQ memory as the meter sends it; given count, the record count the meter reports.
 TFields DescribeLeqMemory(const std::filesystem::path &file, const TGiven &given)
 {
@@ -197,6 +236,13 @@ std::vector<TFamily> MeterFamilies()
          "Information replies ('Y') of the simulated meter, as the set-up window "
          "shows them.",
          DescribeInformation},
+        {"eeprom",
+         "EEPROM read replies ('r') of the simulated meter, as the set-up window takes them.",
+         DescribeEepromRead},
+        {"echo",
+         "Echo replies of the simulated meter to the erase and the writes ('e', 'W'), as the "
+         "commands' echo tests take them.",
+         DescribeEcho},
         {"leq", "LEQ memory as the simulated meter sends it, as the LEQ record list shows it.",
          DescribeLeqMemory},
         {"logger", "Logger images as a download from the simulated meter delivers them.",

@@ -19,6 +19,7 @@
 #include "meter/link.h"
 #include "meter/logger_data.h"
 #include "meter/logger_download.h"
+#include "meter/memory_erase.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/filer.h"
@@ -205,6 +206,41 @@ void WriteInformation()
     meter.SetFirmware(255);
     meter.SetEeprom(usb::SimulatedMeter::IntervalAddress, 255);
     Put("extreme_calibration.bin", Ask(meter, 'Y'));
+    End();
+}
+
+// The reply to a whole packet.
+std::string AskPacket(usb::SimulatedMeter &meter, const meter::TCommandPacket &packet)
+{
+    usb::SimulatedMeter::Reply reply{};
+    meter.UsbOpen(usb::SimulatedMeter::VendorId, usb::SimulatedMeter::ProductId);
+    meter.UsbWrite(usb::PacketSize, packet.data());
+    meter.UsbRead(usb::ReplySize, reply.data());
+    meter.UsbClose();
+    return AsString(reply);
+}
+
+void WriteEepromRead()
+{
+    Begin("eeprom");
+    usb::SimulatedMeter meter;
+    meter.SetEeprom(usb::SimulatedMeter::IntervalAddress, 2);
+    Put("interval.bin", AskPacket(meter, {0x02, 'r', 0x00, 0x00, 0x0F, 0x00, 0x03}));
+    meter.SetEeprom(300, 7);
+    Put("address_300.bin", AskPacket(meter, {0x02, 'r', 0x00, 0x01, 0x2C, 0x2D, 0x03}));
+    meter.SetEeprom(0xFFFFFF, 255);
+    Put("last_address.bin", AskPacket(meter, {0x02, 'r', 0xFF, 0xFF, 0xFF, 0x00, 0x03}));
+    End();
+}
+
+void WriteEcho()
+{
+    Begin("echo");
+    usb::SimulatedMeter meter;
+    Put("erase.bin", AskPacket(meter, meter::ErasePacket));
+    Put("clear_leq_count.bin", AskPacket(meter, meter::ClearLeqCountPacket));
+    Put("eeprom_write.bin", AskPacket(meter, {0x02, 'W', 0x00, 0x01, 0x2C, 0x07, 0x03}));
+    Put("interval.bin", AskPacket(meter, {0x02, 'W', 0x00, 0x00, 0x0F, 45, 0x03}));
     End();
 }
 
@@ -638,6 +674,8 @@ int main(int argc, char **argv)
 
     WriteStatus();
     WriteInformation();
+    WriteEepromRead();
+    WriteEcho();
     WriteLeq();
     const TLoggerImage recorded = RecordedImage(clock);
     WriteLogger(recorded);

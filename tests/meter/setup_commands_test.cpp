@@ -154,7 +154,9 @@ TEST_F(SetupTest, EraseAsksFirstAndReportsItsOwnFailure)
     ui.answers = {true};
     Run(&meter::TSetupCommands::EraseMemory);
     EXPECT_EQ(Written('W'), 1) << "the count clear after it succeeds";
-    EXPECT_EQ(ui.messages, Texts{"data error"});
+    EXPECT_EQ(ui.messages, Texts{"The memory could not be erased.\nThe count of LEQ records is "
+                                 "cleared.\ndata error"});
+    EXPECT_EQ(buffers.Result, meter::LinkNotEchoed);
     ExpectLinkGivenBack();
 }
 
@@ -204,11 +206,10 @@ TEST_F(SetupTest, AWriteWhoseReplyWasLostMayHaveBeenCarriedOut)
     Run(&meter::TSetupCommands::EraseMemory);
     EXPECT_EQ(Written('W'), 0);
     EXPECT_EQ(ui.messages,
-              Texts{"The count of LEQ records could not be cleared.\nThe memory may have been "
-                    "erased" +
-                    lost +
+              Texts{"The memory may have been erased" + lost +
                     "Load the memory again (Data Logger > Load SPL Data) to see whether it is "
-                    "empty; if it is, power the meter off and on again.\n" +
+                    "empty; if it is, power the meter off and on again.\nThe count of LEQ "
+                    "records could not be cleared.\n" +
                     unplugged});
     ExpectLinkGivenBack();
 }
