@@ -11,13 +11,18 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/string_grid.h"
+#include "tests/support/write_limit.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -25,13 +30,15 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <variant>
 
 namespace {
 
-// Scripted answers, and something that happens while a question is open, as
-// the timers of the program run while a real box waits for the user.
+// Scripted answers, and something that happens while a question or a
+// message is open, as the timers of the program run while a real box waits
+// for the user.
 class QuestionTimeServices : public ui::TScriptedUIServices {
 public:
     ui::TModalResult MessageDlg(const QString &text, ui::TMsgDlgType type,
@@ -41,7 +48,45 @@ public:
             WhileAsked(text);
         return TScriptedUIServices::MessageDlg(text, type, buttons);
     }
+    void ShowMessage(const QString &text) override
+    {
+        if (WhileShown)
+            WhileShown(text);
+        TScriptedUIServices::ShowMessage(text);
+    }
     std::function<void(const QString &)> WhileAsked;
+    std::function<void(const QString &)> WhileShown;
+};
+
+// The program's clock running with the real one, factor times as fast, so
+// that the real timers and the simulated meter's clock go together.
+class RunningClock : public rtl::Clock {
+public:
+    RunningClock(rtl::TDateTime start, double factor) : FStart(start), FFactor(factor)
+    {
+        FElapsed.start();
+    }
+    int64_t MonotonicMs() override
+    {
+        return static_cast<int64_t>(static_cast<double>(FElapsed.nsecsElapsed()) * FFactor / 1e6);
+    }
+    rtl::TDateTime Now() override { return FStart + MonotonicMs() / rtl::MSecsPerDay; }
+    void SleepMs(int64_t ms) override
+    {
+        QThread::msleep(static_cast<unsigned long>(static_cast<double>(ms) / FFactor));
+    }
+    // Lets the event loop run (the program's timers fire) for seconds of this clock.
+    void RunFor(double seconds)
+    {
+        const int64_t end = MonotonicMs() + static_cast<int64_t>(seconds * 1000);
+        while (MonotonicMs() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+
+private:
+    QElapsedTimer FElapsed;
+    rtl::TDateTime FStart;
+    double FFactor;
 };
 
 const QString kLeqQuestion = QStringLiteral("Save LEQ Data ?");
@@ -241,6 +286,53 @@ TEST_F(MainLeqTest, SamplesTakenWhileTheProgramsCloseAsksAnotherWindowAreAskedAb
     EXPECT_FALSE(form_->isVisible());
 }
 
+// With the real timers: the disk fills at second 5 of a run and the message
+// stays open for 10 s; the run's ticks go on under it, and every second of
+// the meter's clock has its row.
+TEST_F(MainLeqTest, AMessageOfTheLogLeavesTheRunGoingEverySecondHasItsRow)
+{
+    RunningClock running(clock_.Now(), 2.0); // 17 s of the run in 8.5 s
+    rtl::SetClock(&running);
+    meter_.SetMeterTime(rtl::EncodeDate(2024, 3, 9) + rtl::EncodeTime(9, 0, 0, 300));
+    QuestionTimeServices boxes;
+    ui::TServicesScope scope(boxes);
+    views::TfrmLEQ *leq = OpenLeqWindow();
+    StartManualLeqRun(*leq);
+    const QString log = dir_.path() + "/bin/temp/LEQ.txt";
+
+    running.RunFor(5);
+    int rowsAtOpen = 0, rowsAtClose = 0;
+    std::optional<testsupport::TWriteLimit> full(QFileInfo(log).size());
+    boxes.WhileShown = [&](const QString &) {
+        full.reset();
+        EXPECT_FALSE(form_->LeqRun().LogOpen());
+        rowsAtOpen = leq->LEQGrid->RowCount();
+        running.RunFor(10);
+        rowsAtClose = leq->LEQGrid->RowCount();
+    };
+    running.RunFor(1);
+    ASSERT_EQ(boxes.MessageTexts().size(), 1);
+    EXPECT_TRUE(boxes.MessageTexts()[0].startsWith(
+        "The LEQ log could not be written any more; the measurement goes on without it:"));
+    running.RunFor(1);
+    leq->Button1->click(); // Stop
+    rtl::SetClock(&clock_);
+
+    EXPECT_GE(rowsAtClose - rowsAtOpen, 9) << "the run went on while the message was open";
+    const ui::TStringGrid &grid = *leq->LEQGrid;
+    ASSERT_GE(grid.RowCount() - 1, 15);
+    rtl::TDateTime previous = 0;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        rtl::TDateTime t = 0;
+        ASSERT_TRUE(rtl::TryStrToDateTime(
+            ui::QStringToAnsi(grid.Cell(1, row) + " " + grid.Cell(2, row)), t));
+        if (row > 1) {
+            EXPECT_NEAR((t - previous) * rtl::SecsPerDay, 1.0, 1e-3) << "row " << row;
+        }
+        previous = t;
+    }
+}
+
 TEST_F(MainLeqTest, TheMenuOpensOneLeqWindowUnlessTheMeterRecords)
 {
     meter_.SetRecording(true);
@@ -414,6 +506,8 @@ TEST_F(MainLeqTest, RepliesWithoutMarkersStopTheRunAfterFiftyWithTheFailureMessa
     OpenLeqWindow()->btnLEQ->click();
     EXPECT_EQ(RunTicks(1000), 51);
     EXPECT_FALSE(form_->LeqRun().Running());
+    EXPECT_TRUE(services_.MessageTexts().isEmpty()) << "not from inside the tick";
+    ShowLater();
     EXPECT_EQ(services_.MessageTexts(), QStringList{"LEQ fail , try to start again !!"});
 }
 
