@@ -432,12 +432,20 @@ void TfrmMain::HandleClose(QCloseEvent *event)
         return;
     }
     // Every window that may ask is asked before any of them closes, so that
-    // a Cancel leaves them all as they were.
+    // a Cancel leaves them all as they were (the runs going on).
     if (!FMdiClient->QueryCloseChildren() || !FormCloseQuery()) {
         event->ignore();
         return;
     }
+    // All agreed: the runs stop, and what they added after a window's save
+    // goes to the same file (the user chose to keep that data).
     FLeqRun.Stop();
+    if (gRealTimeRunning)
+        btnStopClick();
+    if (!FMdiClient->SaveAgreedChildren()) {
+        event->ignore();
+        return;
+    }
     if (!FMdiClient->CloseAllChildren()) {
         event->ignore();
         return;

@@ -116,8 +116,13 @@ void TfrmMain::GraphActivated(views::TfrmGraph &)
 
 bool TfrmMain::SaveGraphWindow(views::TfrmGraph &graph)
 {
-    if (graph.Role() != views::TGraphRole::DataLogger)
-        return SaveGraphAs(*graph.GXSGraph1);
+    if (graph.Role() != views::TGraphRole::DataLogger) {
+        TGraphSaveTarget saved;
+        if (!SaveGraphAs(*graph.GXSGraph1, &saved))
+            return false;
+        FGraphSaves[&graph] = saved;
+        return true;
+    }
     // The data-logger window saves either the whole collection or the set
     // it shows.
     QPointer<views::TfrmGraph> window(&graph);
@@ -133,8 +138,15 @@ bool TfrmMain::SaveGraphWindow(views::TfrmGraph &graph)
     return false;
 }
 
+bool TfrmMain::SaveGraphWindowAgain(views::TfrmGraph &graph)
+{
+    const auto saved = FGraphSaves.find(&graph);
+    return saved == FGraphSaves.end() || WriteGraph(*graph.GXSGraph1, saved->second);
+}
+
 void TfrmMain::GraphClosed(views::TfrmGraph &graph)
 {
+    FGraphSaves.erase(&graph);
     switch (graph.Role()) {
     case views::TGraphRole::DataLogger:
         if (gLoggerGraph == &graph)

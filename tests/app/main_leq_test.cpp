@@ -204,86 +204,88 @@ TEST_F(MainLeqTest, RealTimeSamplesBesideALeqRunAreLevelsTheMeterGaveEachTakenOn
     }
 }
 
-TEST_F(MainLeqTest, RowsAddedWhileTheProgramsCloseAsksAnotherWindowAreAskedAboutAgain)
+// Both runs go on while any question is open (2 s of LEQ ticks and samples
+// each); the close asks each window once, and what a run adds after its
+// window's save is saved to the same file once the runs have stopped.
+TEST_F(MainLeqTest, TheCloseAsksEachWindowOnceAndSavesWhatTheRunsAddedAfterTheYes)
 {
     QuestionTimeServices ticking;
     ui::TServicesScope scope(ticking);
-    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
-    StartManualLeqRun(*leq);
-    RunTicks(60);
-    const int savedRows = leq->LEQGrid->RowCount() - 1;
-    ASSERT_GE(savedRows, 2);
-    form_->gRealTimeUnsaved = true;
-    // The LEQ timer goes on while "Save Real-Time Graph ?" is open.
-    QByteArray table;
-    ticking.WhileAsked = [&](const QString &text) {
-        if (text == kGraphQuestion) {
-            RunTicks(130);
-            table = views::LeqTableText(*leq->LEQGrid);
-        }
-    };
-
-    // Cancel at the question asked again keeps every window and the run.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrNo, ui::mrCancel}),
-              (QStringList{kLeqQuestion, kGraphQuestion, kLeqQuestion}));
-    EXPECT_TRUE(form_->isVisible());
-    ASSERT_FALSE(leq.isNull());
-    EXPECT_TRUE(form_->LeqRun().Running());
-    EXPECT_TRUE(form_->gRealTimeUnsaved);
-    EXPECT_EQ(Read(File("leq.txt")).count('\n'), savedRows);
-
-    // Yes again: the file holds every row the run made before the close.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrNo, ui::mrYes, "leq.txt"}),
-              (QStringList{kLeqQuestion, kGraphQuestion, kLeqQuestion}));
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_GE(table.count('\n'), savedRows + 10);
-    EXPECT_EQ(Read(File("leq.txt")), table);
-    EXPECT_FALSE(form_->LeqRun().Running());
-}
-
-TEST_F(MainLeqTest, SamplesTakenWhileTheProgramsCloseAsksAnotherWindowAreAskedAboutAgain)
-{
-    QuestionTimeServices ticking;
-    ui::TServicesScope scope(ticking);
-    // The real-time window reopened beside the LEQ window is asked first.
-    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
-    form_->gRealTimeGraph->close();
-    form_->MenuItem("RealTimeGraph1")->trigger();
-    QPointer<views::TfrmGraph> graph = form_->gRealTimeGraph;
+    views::TModalRunnerScope allPoints([](QDialog &) { return ui::mrOk; });
     meter_.SetLevel(619);
     Tick();
     StartRealTimeRun();
-    ASSERT_TRUE(form_->gRealTimeUnsaved);
+    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
     StartManualLeqRun(*leq);
     RunTicks(60);
     const int children = form_->MdiClient()->ChildCount();
-    // Both runs go on while any question is open: 2 s of LEQ ticks and samples.
+    QByteArray table;
+    int samples = 0;
     ticking.WhileAsked = [&](const QString &) {
         for (int s = 0; s < 2; ++s) {
             RunTicks(25);
             form_->RealTime_TimerTimer();
         }
+        table = views::LeqTableText(*leq->LEQGrid);
+        samples = form_->gRealTimeCount;
     };
 
-    // Saved, then samples came: asked again; Cancel keeps both runs and windows.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "rt.ghf", ui::mrYes, "leq.txt", ui::mrCancel}),
-              (QStringList{kGraphQuestion, kLeqQuestion, kGraphQuestion}));
+    // Cancel at the second question keeps every window and both runs; the
+    // table saved at the first stays saved.
+    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrCancel}),
+              (QStringList{kLeqQuestion, kGraphQuestion}));
     EXPECT_TRUE(form_->isVisible());
     ASSERT_FALSE(leq.isNull());
-    ASSERT_FALSE(graph.isNull());
     EXPECT_EQ(form_->MdiClient()->ChildCount(), children);
     EXPECT_TRUE(form_->LeqRun().Running());
     EXPECT_TRUE(form_->gRealTimeRunning);
-    EXPECT_TRUE(form_->gRealTimeUnsaved);
-    const int count = form_->gRealTimeCount;
-    RunTicks(25);
-    form_->RealTime_TimerTimer();
-    EXPECT_EQ(form_->gRealTimeCount, count + 1) << "still sampling";
+    const QByteArray saved = Read(File("leq.txt"));
+    EXPECT_GT(saved.count('\n'), 2);
+    EXPECT_LT(saved.count('\n'), table.count('\n')) << "rows came during the second question";
 
-    // No ends a window's questions although both runs still add to it.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "rt.ghf", ui::mrNo, ui::mrNo}),
-              (QStringList{kGraphQuestion, kLeqQuestion, kGraphQuestion}));
+    // Yes, Yes: two questions; the rows of the second question went to the
+    // table's file after the runs stopped.
+    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrYes, "rt.txt"}),
+              (QStringList{kLeqQuestion, kGraphQuestion}));
     EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(form_->LeqRun().Running());
+    EXPECT_EQ(Read(File("leq.txt")), table);
+    EXPECT_EQ(Read(File("rt.txt")).count('\n'), samples);
+}
+
+// A window that agreed without its question (the table had just been saved)
+// is asked once its run has added rows; the real-time graph saved at the
+// first question gets the samples of the second.
+TEST_F(MainLeqTest, AWindowThatAgreedWithoutTheQuestionIsAskedOnceItsRunAddedRows)
+{
+    QuestionTimeServices ticking;
+    ui::TServicesScope scope(ticking);
+    views::TModalRunnerScope allPoints([](QDialog &) { return ui::mrOk; });
+    meter_.SetLevel(619);
+    Tick();
+    StartRealTimeRun();
+    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
+    StartManualLeqRun(*leq);
+    RunTicks(60);
+    ticking.AnswerFileDialog(File("leq.txt"));
+    leq->Button2->click(); // Save
+    ASSERT_FALSE(leq->TableUnsaved());
+    QByteArray table;
+    int samples = 0;
+    ticking.WhileAsked = [&](const QString &) {
+        for (int s = 0; s < 2; ++s) {
+            RunTicks(25);
+            form_->RealTime_TimerTimer();
+        }
+        table = views::LeqTableText(*leq->LEQGrid);
+        samples = form_->gRealTimeCount;
+    };
+
+    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "rt.txt", ui::mrYes, "leq.txt"}),
+              (QStringList{kGraphQuestion, kLeqQuestion}));
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Read(File("leq.txt")), table);
+    EXPECT_EQ(Read(File("rt.txt")).count('\n'), samples);
 }
 
 // With the real timers: the disk fills at second 5 of a run and the message
