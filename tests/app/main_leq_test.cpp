@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -286,6 +287,37 @@ TEST_F(MainLeqTest, AWindowThatAgreedWithoutTheQuestionIsAskedOnceItsRunAddedRow
     EXPECT_FALSE(form_->isVisible());
     EXPECT_EQ(Read(File("leq.txt")), table);
     EXPECT_EQ(Read(File("rt.txt")).count('\n'), samples);
+}
+
+// The save after the runs stopped fails (its folder is gone): the failure is
+// told and the program stays open with the table, the close agreements
+// forgotten.
+TEST_F(MainLeqTest, ASaveAfterTheRunsStoppedThatFailsIsToldAndKeepsTheProgramOpen)
+{
+    QuestionTimeServices ticking;
+    ui::TServicesScope scope(ticking);
+    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
+    StartManualLeqRun(*leq);
+    RunTicks(60);
+    form_->gRealTimeUnsaved = true;
+    ASSERT_TRUE(QDir().mkpath(File("out")));
+    ticking.WhileAsked = [&](const QString &text) {
+        if (text != kGraphQuestion)
+            return;
+        RunTicks(50);
+        QDir(File("out")).removeRecursively();
+        Write(File("out"), "not a folder");
+    };
+
+    const QStringList told = CloseAnswering(ticking, {ui::mrYes, "out/leq.txt", ui::mrNo});
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told.mid(0, 2), (QStringList{kLeqQuestion, kGraphQuestion}));
+    EXPECT_TRUE(told[2].startsWith("Could not save the file \"" + File("out/leq.txt") + "\".\n"));
+    EXPECT_TRUE(told[2].endsWith("Not a directory")) << told[2].toStdString();
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_FALSE(leq.isNull());
+    EXPECT_TRUE(leq->TableUnsaved());
+    EXPECT_FALSE(ui::CloseAgreed(leq));
 }
 
 // With the real timers: the disk fills at second 5 of a run and the message
