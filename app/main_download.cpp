@@ -12,6 +12,7 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/folders.h"
 #include "platform/ui/mdi_area.h"
+#include "platform/ui/message_later.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/ui_services.h"
 #include "views/graph_window.h"
@@ -95,13 +96,14 @@ void TfrmMain::LoadData1Click()
     OpenLoggerGraph(t0);
     op.Protect(gLoggerGraph.data());
 
+    // The messages wait for the end of the operation: a box would keep the
+    // link, and the status poll, from everybody while it is open.
     const int code = LoadLoggerData();
     if (code == ldOk || code == ldBadMarkers || code == ldBeyondLastAddress) {
         gLoggerUnsaved = true;
     } else if (code == ldNoDataSets) {
-        ui::ShowMessage(Text("IDS_108"));
+        ui::ShowMessageWhenFree(Text("IDS_108"));
     } else {
-        ui::ShowMessage(QString::fromStdString(meter::LinkErrorText(code)));
         // Bring the meter back from wherever the transfer left it.
         usb::UsbDevice &device = FLink.Device();
         device.UsbEndWrite();
@@ -109,6 +111,7 @@ void TfrmMain::LoadData1Click()
         FLink.gCommand[1] = 'Q';
         FLink.gCommand[6] = 0x03;
         device.UsbWrite(usb::PacketSize, FLink.gCommand.data());
+        ui::ShowMessageWhenFree(QString::fromStdString(meter::LinkErrorText(code)));
     }
 }
 
@@ -234,7 +237,7 @@ void TfrmMain::ShowDecodedSets(const std::vector<TDataSetGridRow> &rows,
                        Native(written == TWorkingFileResult::NoFolder ? folder : WorkingFile());
         if (!error.isEmpty())
             text += QLatin1Char('\n') + error;
-        ui::ShowMessage(text);
+        ui::ShowMessageWhenFree(text); // after a download's end
     }
     if (gDataSets.SetCount() > 0)
         ShowDataSet(0);
@@ -249,7 +252,7 @@ void TfrmMain::ShowDecodedSets(const std::vector<TDataSetGridRow> &rows,
         QString text = Text("IDS_211") + QLatin1Char('\n') + numbers.join(QStringLiteral(", "));
         if (damaged.size() > kNamed)
             text += QStringLiteral(", ... (+%1)").arg(damaged.size() - kNamed);
-        ui::ShowMessage(text);
+        ui::ShowMessageWhenFree(text); // after a download's end
     }
 }
 

@@ -132,8 +132,13 @@ void TfrmMain::Save1Click()
 
 bool TfrmMain::SaveGraphWindow(views::TfrmGraph &graph)
 {
-    if (graph.Role() != views::TGraphRole::DataLogger)
-        return SaveGraphAs(*graph.GXSGraph1);
+    if (graph.Role() != views::TGraphRole::DataLogger) {
+        TGraphSaveTarget saved;
+        if (!SaveGraphAs(*graph.GXSGraph1, &saved))
+            return false;
+        FGraphSaves[&graph] = saved;
+        return true;
+    }
     // The data-logger window saves either the whole collection or the set
     // it shows.
     QPointer<views::TfrmGraph> window(&graph);
@@ -149,7 +154,13 @@ bool TfrmMain::SaveGraphWindow(views::TfrmGraph &graph)
     return false;
 }
 
-bool TfrmMain::SaveGraphAs(GXSGraph &chart)
+bool TfrmMain::SaveGraphWindowAgain(views::TfrmGraph &graph)
+{
+    const auto saved = FGraphSaves.find(&graph);
+    return saved == FGraphSaves.end() || WriteGraph(*graph.GXSGraph1, saved->second);
+}
+
+bool TfrmMain::SaveGraphAs(GXSGraph &chart, TGraphSaveTarget *saved)
 {
     const bool comma = DecimalComma();
     ui::TFileDialog dialog;
@@ -177,15 +188,43 @@ bool TfrmMain::SaveGraphAs(GXSGraph &chart)
                            ui::mbYesNo) != ui::mrYes)
             return false;
     }
-    if (ext == "txt")
-        return ExportGraphData(chart, fileName, kTab);
-    if (ext == "csv")
-        return ExportGraphData(chart, fileName, ',');
+    TGraphSaveTarget target;
+    target.FileName = fileName;
+    if (ext == "txt" || ext == "csv") {
+        target.Separator = ext == "txt" ? kTab : ',';
+        if (CommaTextRefused(target.Separator) ||
+            !AskExportRange(chart.GetPoints(), Text("IDS_52"), target.Range, &target.AllPoints))
+            return false;
+    }
+    if (!WriteGraph(chart, target))
+        return false;
+    if (saved)
+        *saved = target;
+    return true;
+}
+
+bool TfrmMain::WriteGraph(GXSGraph &chart, const TGraphSaveTarget &target)
+{
+    if (target.Separator != 0) {
+        const char separator = target.Separator;
+        const TExportRange range =
+            target.AllPoints ? TExportRange{1, chart.GetPoints()} : target.Range;
+        // Points from first to last; the data end at the first X of 0.0.
+        return WriteDataText(target.FileName, range,
+                             [&chart, separator](std::int64_t i, std::string &line) {
+                                 const int point = int(i - 1);
+                                 const double x = chart.GetXDataII(0, point);
+                                 if (x == 0.0)
+                                     return false;
+                                 line = GraphTextLine(x, chart.GetYData(0, point), separator);
+                                 return true;
+                             });
+    }
     try {
-        SaveGraphFile(chart, fileName);
+        SaveGraphFile(chart, target.FileName);
     } catch (const rtl::Exception &e) {
         // The file and the system's reason, as the other saves say them.
-        ui::ShowMessage(WithFileName(Text("IDS_170"), fileName) + QLatin1Char('\n') +
+        ui::ShowMessage(WithFileName(Text("IDS_170"), target.FileName) + QLatin1Char('\n') +
                         QString::fromLocal8Bit(e.Message().c_str()));
         return false;
     } catch (...) {
@@ -207,24 +246,6 @@ bool TfrmMain::CommaTextRefused(char separator)
         return false;
     ui::ShowMessage(Text("IDS_171"));
     return true;
-}
-
-bool TfrmMain::ExportGraphData(GXSGraph &chart, const QString &fileName, char separator)
-{
-    if (CommaTextRefused(separator))
-        return false;
-    TExportRange range;
-    if (!AskExportRange(chart.GetPoints(), Text("IDS_52"), range))
-        return false;
-    // Points from first to last; the data end at the first X of 0.0.
-    return WriteDataText(fileName, range, [&chart, separator](std::int64_t i, std::string &line) {
-        const int point = int(i - 1);
-        const double x = chart.GetXDataII(0, point);
-        if (x == 0.0)
-            return false;
-        line = GraphTextLine(x, chart.GetYData(0, point), separator);
-        return true;
-    });
 }
 
 bool TfrmMain::SaveGridAs(ui::TStringGrid &grid)
@@ -256,7 +277,7 @@ bool TfrmMain::SaveGridAs(ui::TStringGrid &grid)
                          });
 }
 
-bool TfrmMain::AskExportRange(int upper, const QString &invalidText, TExportRange &range)
+bool TfrmMain::AskExportRange(int upper, const QString &invalidText, TExportRange &range, bool *all)
 {
     auto *scope = new views::TfrmScope(FDispatcher, this);
     views::frmScope = scope;
@@ -268,13 +289,15 @@ bool TfrmMain::AskExportRange(int upper, const QString &invalidText, TExportRang
     scope->edtSelTo->setText(QString::number(upper));
     scope->FitToParts();
     const ui::TModalResult result = views::ShowModal(*scope);
-    const bool all = scope->radAll->isChecked();
+    const bool allPoints = scope->radAll->isChecked();
     const std::string from = scope->edtSelFrom->text().toStdString();
     const std::string to = scope->edtSelTo->text().toStdString();
     delete scope;
     if (result != ui::mrOk)
         return false;
-    if (all) {
+    if (all != nullptr)
+        *all = allPoints;
+    if (allPoints) {
         range = {1, upper};
         return true;
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/folders.h"
 #include "platform/ui/locale_settings.h"
 #include "platform/ui/mdi_area.h"
+#include "platform/ui/message_later.h"
 #include "platform/ui/qt_language.h"
 #include "platform/ui/ui_services.h"
 #include "resources/pictures.h"
@@ -77,6 +78,9 @@ TfrmMain::TfrmMain(usb::UsbDevice &device, QWidget *parent)
       FLeqRun(FLink, *this, &FTimerLogic), FRealTime(FTimerLogic, *this)
 {
     FLink.SetMainTimer(this);
+    // A message told while a link operation runs waits for its end (a LEQ
+    // run's exchanges are its ticks, and between them a box may open).
+    ui::SetMessageHold([this] { return FLink.Guard().Held() && !FLeqRun.Running(); });
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Nivora"));
     setWindowIcon(QIcon(QString::fromLatin1(pictures::kProgramIcon)));
@@ -151,6 +155,7 @@ TfrmMain::TfrmMain(usb::UsbDevice &device, QWidget *parent)
 TfrmMain::~TfrmMain()
 {
     FDestroying = true;
+    ui::SetMessageHold(nullptr);
     FLeqRun.Stop();
     MainTimer->stop();
     MaxMinTimer->stop();
@@ -327,10 +332,11 @@ void TfrmMain::BuildTimers()
     Timer1 = timer("Timer1", 60000);
     LEQTimer = timer("LEQTimer", 40);
     RealTime_Timer = timer("RealTime_Timer", 1000);
-    connect(MainTimer, &QTimer::timeout, this, ui::GuardedSlot(this, &TfrmMain::MainTimerTimer));
+    // The ticks of the poll and of a measurement never wait for the user.
+    connect(MainTimer, &QTimer::timeout, this, ui::TickSlot(this, &TfrmMain::MainTimerTimer));
     connect(MaxMinTimer, &QTimer::timeout, this,
             ui::GuardedSlot(this, &TfrmMain::MaxMinTimerTimer));
-    connect(LEQTimer, &QTimer::timeout, this, ui::GuardedSlot(this, &TfrmMain::LEQTimerTimer));
+    connect(LEQTimer, &QTimer::timeout, this, ui::TickSlot(this, &TfrmMain::LEQTimerTimer));
 }
 
 // ---------------------------------------------------------------------------
@@ -454,12 +460,20 @@ void TfrmMain::HandleClose(QCloseEvent *event)
         return;
     }
     // Every window that may ask is asked before any of them closes, so that
-    // a Cancel leaves them all as they were.
+    // a Cancel leaves them all as they were (the runs going on).
     if (!FMdiClient->QueryCloseChildren() || !FormCloseQuery()) {
         event->ignore();
         return;
     }
+    // All agreed: the runs stop, and what they added after a window's save
+    // goes to the same file (the user chose to keep that data).
     FLeqRun.Stop();
+    if (gRealTimeRunning)
+        btnStopClick();
+    if (!FMdiClient->SaveAgreedChildren()) {
+        event->ignore();
+        return;
+    }
     if (!FMdiClient->CloseAllChildren()) {
         event->ignore();
         return;

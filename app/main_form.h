@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -155,7 +156,8 @@ public:
     // ---- TGraphHost
     void ShowGraphWindow(views::TfrmGraph &graph) override;
     void GraphActivated(views::TfrmGraph &graph) override;
-    bool SaveGraphWindow(views::TfrmGraph &graph) override; // main_files.cpp
+    bool SaveGraphWindow(views::TfrmGraph &graph) override;      // main_files.cpp
+    bool SaveGraphWindowAgain(views::TfrmGraph &graph) override; // main_files.cpp
     void GraphClosed(views::TfrmGraph &graph) override;
     double RealTimeRate() override { return gRealTimeRate; }
     void SetRealTimeRate(double rate) override { gRealTimeRate = rate; }
@@ -228,16 +230,26 @@ public:
     // File > Save: the active window's data by its kind (a grid as text, a
     // graph through SaveGraphAs); nothing for other windows.
     void Save1Click();
+    // Where and how a graph was saved: the file, the text separator (0: a
+    // chart file) and, for text, the points asked for (all, or a range).
+    struct TGraphSaveTarget {
+        QString FileName;
+        char Separator = 0;
+        bool AllPoints = true;
+        TExportRange Range;
+    };
     // The save dialog of a graph: a chart file, or its points as tab- or
-    // comma-separated text. A name under another extension gets the one
-    // of the chosen entry. True when a file was written.
-    bool SaveGraphAs(GXSGraph &chart);
+    // comma-separated text (range question). A name under another extension
+    // gets the one of the chosen entry. True when a file was written; saved
+    // then tells where and how.
+    bool SaveGraphAs(GXSGraph &chart, TGraphSaveTarget *saved = nullptr);
+    // Writes the chart as target says: a chart file, or subset 0's points
+    // as text (every point in use when all were asked for; progress
+    // window). True when written; a failure is shown and keeps an old file.
+    bool WriteGraph(GXSGraph &chart, const TGraphSaveTarget &target);
     // The chart file itself; raise rtl stream errors (see app/graph_files.h).
     void LoadGraphFile(GXSGraph &chart, const QString &fileName);
     void SaveGraphFile(GXSGraph &chart, const QString &fileName);
-    // Subset 0's points as text (range question, progress window); true
-    // when the file was written. A failure is shown and keeps an old file.
-    bool ExportGraphData(GXSGraph &chart, const QString &fileName, char separator);
     // The save dialog of a grid and the grid's rows as text.
     bool SaveGridAs(ui::TStringGrid &grid);
     // File > Open, and its single-file road: a chart file into a new graph
@@ -349,7 +361,9 @@ private:
     // main_files.cpp
     QString Text(const char *id);
     bool CommaTextRefused(char separator);
-    bool AskExportRange(int upper, const QString &invalidText, TExportRange &range);
+    // all: whether the user chose every point rather than a range.
+    bool AskExportRange(int upper, const QString &invalidText, TExportRange &range,
+                        bool *all = nullptr);
     bool WriteDataText(const QString &fileName, const TExportRange &range,
                        const std::function<bool(std::int64_t, std::string &)> &lineOf);
     // The three steps of OpenTextFile: the list window, its rows from the
@@ -386,6 +400,8 @@ private:
     void TellSettingsSetAside();
     TSettingsRead FStartSettings; // as read at start; the close writes what changed
     bool FClosing = false;
+    // How each open graph window was last saved through SaveGraphWindow.
+    std::map<const views::TfrmGraph *, TGraphSaveTarget> FGraphSaves;
     bool FDestroying = false;
     bool FReadingText = false;
     bool FGraphingList = false;

@@ -102,6 +102,7 @@ void TfrmMain::GraphActivated(views::TfrmGraph &)
 
 void TfrmMain::GraphClosed(views::TfrmGraph &graph)
 {
+    FGraphSaves.erase(&graph);
     switch (graph.Role()) {
     case views::TGraphRole::DataLogger:
         if (gLoggerGraph == &graph)

@@ -7,6 +7,7 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/folders.h"
 #include "platform/ui/mdi_area.h"
+#include "platform/ui/message_later.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/ui_services.h"
 
@@ -138,31 +139,33 @@ void TfrmMain::SetLeqTimerEnabled(bool enabled)
         LEQTimer->stop();
 }
 
+// Told from the run's tick: shown once the tick has returned.
 void TfrmMain::LeqMessage(const std::string &id)
 {
-    ui::ShowMessage(Text(id.c_str()));
+    ui::ShowMessageLater(Text(id.c_str()));
 }
 
 namespace {
 
 // A message about the LEQ log, with the file and the system's reason.
-void ShowLeqLogMessage(const QString &text, const std::string &fileName, const std::string &reason)
+QString LeqLogMessage(const QString &text, const std::string &fileName, const std::string &reason)
 {
-    ui::ShowMessage(text + QLatin1Char('\n') +
-                    QDir::toNativeSeparators(QFile::decodeName(fileName.c_str())) +
-                    QLatin1Char('\n') + QString::fromLocal8Bit(reason.c_str()));
+    return text + QLatin1Char('\n') +
+           QDir::toNativeSeparators(QFile::decodeName(fileName.c_str())) + QLatin1Char('\n') +
+           QString::fromLocal8Bit(reason.c_str());
 }
 
 } // namespace
 
+// Told from the run's tick: the run goes on while the box is open.
 void TfrmMain::LeqLogStopped(const std::string &fileName, const std::string &reason)
 {
-    ShowLeqLogMessage(Text("IDS_210"), fileName, reason);
+    ui::ShowMessageLater(LeqLogMessage(Text("IDS_210"), fileName, reason));
 }
 
 void TfrmMain::LeqLogNotCreated(const std::string &fileName, const std::string &reason)
 {
-    ShowLeqLogMessage(Text("IDS_232"), fileName, reason);
+    ui::ShowMessage(LeqLogMessage(Text("IDS_232"), fileName, reason));
 }
 
 } // namespace app

@@ -34,7 +34,7 @@ void TfrmMain::BuildRealTime()
     connect(Control<QToolButton>("btnRun"), &QToolButton::clicked, this, run);
     connect(Control<QToolButton>("btnStop"), &QToolButton::clicked, this, stop);
     connect(RealTime_Timer, &QTimer::timeout, this,
-            ui::GuardedSlot(this, &TfrmMain::RealTime_TimerTimer));
+            ui::TickSlot(this, &TfrmMain::RealTime_TimerTimer));
 }
 
 void TfrmMain::SetRealTimeTimerEnabled(bool enabled)

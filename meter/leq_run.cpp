@@ -166,8 +166,7 @@ void TLeqRun::CountFailure()
 void TLeqRun::LEQTimerTimer()
 {
     Tick();
-    // Told once the tick is done: the message may run a message loop, in
-    // which further ticks come.
+    // Told once the tick's work is done; the sink shows it after the tick.
     if (!FLogFailure.empty()) {
         const std::string reason = std::exchange(FLogFailure, std::string());
         FSink.LeqLogStopped(FLogName, reason);

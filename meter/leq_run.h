@@ -59,7 +59,9 @@ public:
     virtual void SetLeqText(TLeqField field, const std::string &text) = 0;
     // The main window's LEQTimer.
     virtual void SetLeqTimerEnabled(bool enabled) = 0;
-    // Shows the text of one of the main window's string ids.
+    // Shows the text of one of the main window's string ids. Told from the
+    // tick, like LeqLogStopped: the message must not wait for the user there
+    // (the program shows it once the tick has returned).
     virtual void LeqMessage(const std::string &id) = 0;
     // The log could not be written to: it stopped, the run goes on. Told
     // once a run, with the log's name and the system's reason.

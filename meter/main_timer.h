@@ -19,10 +19,12 @@
 //                                                 running sampling stops first)
 //
 // The current reading (gCurrentLevel) is the level of the last status reply
-// decoded. While another link user reads the status in place of the poll (a
-// LEQ run holds the link), that user feeds each reply it reads through
-// FeedReading; gReadingNumber counts the readings, so that a sample taken
-// meanwhile can tell a new reading from one it has already taken.
+// decoded. While another link user keeps the poll off the link (a LEQ run, a
+// download, an erase, a set-up command), no reply comes from the poll; a
+// user that reads the status in its place (a LEQ run) feeds each reply it
+// reads through FeedReading. gReadingNumber counts the readings, so that a
+// sample taken meanwhile can tell a new reading from one it has already
+// taken.
 #pragma once
 
 #include "meter/link.h"
@@ -97,6 +99,10 @@ public:
     void FeedReading(const TReplyBlock &reply);
     void EndFedReadings() { FFedReadings = false; }
     bool ReadingsFed() const { return FFedReadings; }
+    // Whether anything but the poll holds the link (an operation holds the
+    // guard, or a user feeds its readings): the current reading is then no
+    // newer than the last one fed, if any.
+    bool PollHeldOff() { return FFedReadings || FLink.Guard().Held(); }
 
     bool gConnected = false;
     int gPollFailures = 0;

@@ -237,9 +237,11 @@ void TRealTimeLogic::PlotReading()
         btnStopClick();
         return;
     }
-    // Fed by a LEQ run, the current reading is only as new as the run's last
-    // read: without a reading since the last sample there is nothing to take.
-    if (FPoll.ReadingsFed() && FPoll.gReadingNumber == FSampledReading)
+    // While anything but the poll holds the link (a LEQ run, a download, an
+    // erase, a set-up command), the current reading is only as new as the
+    // last one read: without a reading since the last sample there is
+    // nothing to take.
+    if (FPoll.PollHeldOff() && FPoll.gReadingNumber == FSampledReading)
         return;
     FSampledReading = FPoll.gReadingNumber;
     const rtl::TDateTime t = rtl::GetClock().Now();

@@ -15,9 +15,10 @@
 // Each sample passes the glitch filter (a reading outside 20..140 dB is
 // replaced by the last good one when that is above 30 dB, else skipped),
 // updates the maximum and minimum with their times and is appended.
-// While a LEQ run reads the meter in place of the status poll, its readings
-// are the current reading, and a sample for which no new reading came since
-// the last sample is not taken: the graph holds only levels the meter gave.
+// While anything but the status poll holds the link (a LEQ run, whose
+// readings are then the current reading, a download, an erase, a set-up
+// command), a sample for which no new reading came since the last sample is
+// not taken: the graph holds only levels the meter gave.
 #pragma once
 
 #include "meter/main_timer.h"

@@ -38,6 +38,11 @@ public:
     // Saves this window's data (the close query's "Yes"); true when a file
     // was written, false when the user cancelled or the save failed.
     virtual bool SaveGraphWindow(TfrmGraph &graph) = 0;
+    // Saves the window's data again as its last SaveGraphWindow did (the
+    // same file, format and choice of points), without a question; true
+    // when written (or when there was no such save), false when it failed
+    // (told to the user).
+    virtual bool SaveGraphWindowAgain(TfrmGraph &graph) { return true; }
     // The window closes and frees itself: the main window lets go of it by
     // its role (a real-time window's close stops the run).
     virtual void GraphClosed(TfrmGraph &graph) = 0;

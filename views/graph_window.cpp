@@ -572,14 +572,34 @@ bool TfrmGraph::DataUnsaved() const
            (FRole == TGraphRole::RealTime && FHost.RealTimeUnsaved());
 }
 
+bool TfrmGraph::ChangedSinceAgreed()
+{
+    if (FRole == TGraphRole::RealTime)
+        return !FAsked && DataUnsaved();
+    return !FDataGivenUp && DataUnsaved();
+}
+
+bool TfrmGraph::SaveAgainBeforeClose()
+{
+    if (FRole != TGraphRole::RealTime || !FSavedAtQuery || !FHost.RealTimeUnsaved())
+        return true;
+    if (!FHost.SaveGraphWindowAgain(*this))
+        return false;
+    FHost.SetRealTimeUnsaved(false);
+    return true;
+}
+
 bool TfrmGraph::FormCloseQuery()
 {
     // Each question belongs to the window whose data it is about; "Yes" saves
     // this window, and a cancelled or failed save keeps it open.
     auto ask = [this](const char *id) {
+        FAsked = true;
         return ui::MessageDlg(StringById(id), ui::mtConfirmation, ui::mbYesNoCancel);
     };
     FDataGivenUp = false;
+    FAsked = false;
+    FSavedAtQuery = false;
     if (FRole == TGraphRole::DataLogger && FHost.LoggerUnsaved()) {
         const ui::TModalResult answer = ask("IDS_10");
         if (answer == ui::mrYes) {
@@ -597,12 +617,14 @@ bool TfrmGraph::FormCloseQuery()
         if (answer == ui::mrYes) {
             // Cleared before the save: a sample that comes while the file is
             // chosen or written (the text formats show a progress window)
-            // marks the data unsaved again, so the close asks once more.
+            // marks the data unsaved again, and the program's close saves
+            // it to the same file once the run has stopped.
             FHost.SetRealTimeUnsaved(false);
             if (!FHost.SaveGraphWindow(*this)) {
                 FHost.SetRealTimeUnsaved(true);
                 return false;
             }
+            FSavedAtQuery = true;
         } else if (answer == ui::mrNo) {
             FDataGivenUp = true;
         } else {

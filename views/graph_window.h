@@ -151,9 +151,14 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     bool CloseQuery() override { return FormCloseQuery(); }
-    // Samples (or a download) that came after the window agreed without the
-    // question or with its data saved; after a No they go with the window.
-    bool ChangedSinceAgreed() override { return !FDataGivenUp && DataUnsaved(); }
+    // Data the window's agreement does not cover: a download after it agreed
+    // without the question or with its data saved (after a No the data go
+    // with the window); samples, which come from its own run, only after it
+    // agreed without the question.
+    bool ChangedSinceAgreed() override;
+    // The real-time window saved at its question and has samples since:
+    // saved again to the same file (TGraphHost::SaveGraphWindowAgain).
+    bool SaveAgainBeforeClose() override;
     void FormClose();
     void FormResize();
     void pnlGraphResize();
@@ -316,7 +321,9 @@ private:
     ui::TFormAdapter *FForm = nullptr;
     bool FShown = false;
     bool FSettingSlider = false;
-    bool FDataGivenUp = false; // the last close question was answered No
+    bool FDataGivenUp = false;  // the last close question was answered No
+    bool FAsked = false;        // the last close query asked its question
+    bool FSavedAtQuery = false; // ... and the answer saved the data
 
     std::int32_t FCursorA = 0, FCursorB = 0;
     bool FDragCursorA = false, FDragCursorB = false;

@@ -268,6 +268,22 @@ bool TfrmLEQ::SaveTableAs()
         return false;
     }
     FTableUnsaved = false;
+    FSavedFile = dialog.FileName;
+    return true;
+}
+
+bool TfrmLEQ::SaveAgainBeforeClose()
+{
+    if (!FSavedAtQuery || !TableUnsaved())
+        return true;
+    QString error;
+    if (!SaveTable(FSavedFile, &error)) {
+        ui::ShowMessage(
+            Text("IDS_7").replace(QStringLiteral("%s"), QDir::toNativeSeparators(FSavedFile)) +
+            QLatin1Char('\n') + error);
+        return false;
+    }
+    FTableUnsaved = false;
     return true;
 }
 
@@ -278,14 +294,16 @@ bool TfrmLEQ::TableUnsaved() const
 
 bool TfrmLEQ::FormCloseQuery()
 {
-    FTableGivenUp = false;
+    FAsked = false;
+    FSavedAtQuery = false;
     if (!TableUnsaved())
         return true;
+    FAsked = true;
     switch (ui::MessageDlg(Text("IDS_8"), ui::mtConfirmation, ui::mbYesNoCancel)) {
     case ui::mrYes:
-        return SaveTableAs();
+        FSavedAtQuery = SaveTableAs();
+        return FSavedAtQuery;
     case ui::mrNo:
-        FTableGivenUp = true;
         return true;
     default:
         return false;

@@ -15,9 +15,11 @@
 // A table holding rows of a run that were not saved since is asked about
 // ("Save LEQ Data ?", Yes, No, Cancel) before the window closes, before the
 // program closes and before a new Start empties it. While the program's close
-// asks its other windows, a run goes on adding rows: a window that agreed
-// without the question, or with its table saved, and has rows since is asked
-// again; No gives up the table with the rows that follow.
+// asks its other windows, a run goes on adding rows. The close asks the
+// window once: after Yes the rows that follow are saved to the same file
+// when the run has stopped (SaveAgainBeforeClose), after No they go with the
+// table; only a window that agreed without the question and has rows since
+// is asked then.
 #pragma once
 
 #include "platform/ui/mdi_area.h"
@@ -102,7 +104,9 @@ public:
     // keep the table (Cancel, or a save cancelled or failed).
     bool FormCloseQuery();
     bool CloseQuery() override { return FormCloseQuery(); }
-    bool ChangedSinceAgreed() override { return !FTableGivenUp && TableUnsaved(); }
+    // The table changes only through the window's run: asked once.
+    bool ChangedSinceAgreed() override { return !FAsked && TableUnsaved(); }
+    bool SaveAgainBeforeClose() override;
     void FormClose();
 
     // The run wrote a row: the table is unsaved until it is saved.
@@ -146,7 +150,9 @@ private:
     bool FShown = false;
     bool FClosed = false;
     bool FTableUnsaved = false;
-    bool FTableGivenUp = false; // the last question was answered No
+    bool FAsked = false;        // the last close query asked its question
+    bool FSavedAtQuery = false; // ... and the answer saved the table
+    QString FSavedFile;         // the file the table was last saved to
 };
 
 } // namespace views

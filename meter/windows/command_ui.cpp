@@ -3,6 +3,7 @@
 #include "i18n/lx_comp.h"
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/cursor.h"
+#include "platform/ui/message_later.h"
 #include "platform/ui/ui_services.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,10 @@ namespace meter {
 
 void TQtCommandUi::ShowMessage(const std::string &text)
 {
-    ui::ShowMessage(ui::AnsiToQString(text));
+    // A command's message while it holds the link waits for the end of the
+    // operation: the box would keep the link, and the status poll, from
+    // everybody while it is open.
+    ui::ShowMessageWhenFree(ui::AnsiToQString(text));
 }
 
 bool TQtCommandUi::Confirm(const std::string &text)

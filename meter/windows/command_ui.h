@@ -1,6 +1,7 @@
 // The window services of the meter commands on Qt: message boxes through the
-// UI services, string ids from a window's translation component, the screen
-// cursor and the event loop.
+// UI services (a message told while the command holds the link is shown once
+// the operation has ended), string ids from a window's translation
+// component, the screen cursor and the event loop.
 #pragma once
 
 #include "meter/meter_commands.h"

@@ -4,6 +4,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/locale_settings.h"
+#include "platform/ui/message_later.h"
 #include "platform/ui/ui_services.h"
 
 #include <QEvent>
@@ -183,7 +184,12 @@ bool RunGuarded(const std::function<void()> &handler) noexcept
     } catch (...) {
         try {
             const QString message = CurrentExceptionMessage();
-            if (TApplication *app = TApplication::Instance())
+            if (TTickScope::Active()) {
+                // A box here would stop the tick's timer until it is closed.
+                if (TApplication *app = TApplication::Instance())
+                    app->CountException();
+                ShowExceptionLater(message);
+            } else if (TApplication *app = TApplication::Instance())
                 app->ShowHandlerException(message);
             else
                 ShowGuarded(message);
@@ -192,6 +198,12 @@ bool RunGuarded(const std::function<void()> &handler) noexcept
         }
         return false;
     }
+}
+
+void detail::RunTick(const std::function<void()> &handler) noexcept
+{
+    TTickScope tick;
+    RunGuarded(handler);
 }
 
 } // namespace ui

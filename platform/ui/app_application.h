@@ -106,6 +106,9 @@ template <class F> bool Guarded(F &&handler) noexcept
 
 namespace detail {
 
+// Runs handler guarded inside a tick scope.
+void RunTick(const std::function<void()> &handler) noexcept;
+
 template <class F, class Tuple, class Seq> struct TakesPrefix;
 template <class F, class Tuple, std::size_t... I>
 struct TakesPrefix<F, Tuple, std::index_sequence<I...>>
@@ -149,6 +152,17 @@ template <class F> auto GuardedSlot(F slot)
 template <class T, class Method> auto GuardedSlot(T *object, Method method)
 {
     return GuardedSlot(std::bind_front(method, object));
+}
+
+// The slot of a timer tick that must not wait for the user (the ticks of a
+// running measurement): guarded, and inside a tick scope (message_later.h),
+// so that an error it raises is shown after it has returned.
+//   connect(t, &QTimer::timeout, this, ui::TickSlot(this, &TfrmMain::LEQTimerTimer));
+template <class T, class Method> auto TickSlot(T *object, Method method)
+{
+    return [slot = std::bind_front(method, object)]() mutable -> void {
+        detail::RunTick([&] { slot(); });
+    };
 }
 
 } // namespace ui

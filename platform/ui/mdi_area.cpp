@@ -236,6 +236,22 @@ bool TMdiArea::QueryCloseChildren()
     return agreed;
 }
 
+bool TMdiArea::SaveAgreedChildren()
+{
+    QList<QPointer<QMdiSubWindow>> subs;
+    for (QMdiSubWindow *sub : OpenSubWindows())
+        subs << sub;
+    for (const QPointer<QMdiSubWindow> &sub : subs) {
+        QWidget *form = sub ? sub->widget() : nullptr;
+        auto *query = dynamic_cast<TCloseQuery *>(form);
+        if (query && CloseAgreed(form) && !query->SaveAgainBeforeClose()) {
+            ForgetCloseAgreements();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TMdiArea::CloseAllChildren()
 {
     QList<QPointer<QMdiSubWindow>> subs;

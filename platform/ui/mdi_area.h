@@ -11,8 +11,13 @@
 // CloseAllChildren then closes them all, and a form that has already agreed
 // finds CloseAgreed(this) true in its closeEvent and does not ask again.
 // A question runs a message loop, in which a form that agreed may take new
-// data (a running measurement adds to it); one whose ChangedSinceAgreed is
-// then true is asked again before QueryCloseChildren agrees.
+// data (a running measurement adds to it). Each form is asked once; one
+// whose ChangedSinceAgreed is then true (data it was not asked about: data
+// changed by something other than its own measurement, or come after it
+// agreed without a question) is asked before QueryCloseChildren agrees.
+// When all agreed, the program stops its measurements and SaveAgreedChildren
+// lets a form that saved at its question save what came since to the same
+// file.
 #pragma once
 
 #include <QMdiArea>
@@ -31,8 +36,12 @@ public:
     // false keeps the form open with its data.
     virtual bool CloseQuery() = 0;
     // After CloseQuery agreed: whether the form has since taken data that
-    // its agreement does not cover, so that it must be asked again.
+    // its agreement does not cover, so that it must be asked (again).
     virtual bool ChangedSinceAgreed() { return false; }
+    // Every form agreed and the measurements have stopped: a form that saved
+    // at its question and has taken data since saves them to the same file,
+    // without a question. False when that save failed (it is told).
+    virtual bool SaveAgainBeforeClose() { return true; }
 
 protected:
     ~TCloseQuery() = default;
@@ -110,8 +119,13 @@ public:
     // Asks every child that may refuse its close, last made first, and
     // closes none: false at the first refusal (then no child counts as
     // having agreed, and the rest are not asked). Children whose data
-    // changed after they agreed are asked again, until none has.
+    // changed after they agreed (ChangedSinceAgreed) are asked again, until
+    // none has.
     bool QueryCloseChildren();
+    // After QueryCloseChildren agreed: lets each child that agreed save
+    // again (SaveAgainBeforeClose), last made first; false at the first
+    // failure, and then no child counts as having agreed.
+    bool SaveAgreedChildren();
     // Asks every child to close, last made first; false (and the rest kept)
     // when one refuses. The children that agreed in QueryCloseChildren are
     // not asked again.

@@ -1,5 +1,7 @@
 #include "platform/ui/ui_services.h"
 
+#include "platform/ui/message_later.h"
+
 #include "platform/ui/printer.h"
 #include "platform/ui/ui_services_qt.h"
 
@@ -255,18 +257,22 @@ TUIServices &Services()
     return gCurrent ? *gCurrent : DefaultServices();
 }
 
+// Messages queued for other services are not shown by these.
 void SetServices(TUIServices *services)
 {
+    DropLaterMessages();
     gCurrent = services;
 }
 
 TServicesScope::TServicesScope(TUIServices &services) : FPrevious(gCurrent)
 {
+    DropLaterMessages();
     gCurrent = &services;
 }
 
 TServicesScope::~TServicesScope()
 {
+    DropLaterMessages();
     gCurrent = FPrevious;
 }
 

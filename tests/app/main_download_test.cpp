@@ -157,6 +157,8 @@ TEST_F(MainDownloadTest, AFailedBlockLeavesTheEarlierDataAndSendsQ)
     // Reads: the link check's status reply, the handshake, then blocks.
     meter_.InjectFault(UsbOp::Read, meter_.CallCount(UsbOp::Read) + 2 + 10);
     form_->LoadData1Click();
+    EXPECT_TRUE(services_.MessageTexts().isEmpty()) << "no box while the link is held";
+    ShowLater();
     EXPECT_EQ(services_.MessageTexts(), QStringList{kErrorText + "124"});
     EXPECT_TRUE(form_->FLoggerImage.empty());
     EXPECT_EQ(form_->gDataSets.SetCount(), sets);
@@ -199,6 +201,7 @@ TEST_F(MainDownloadTest, RefusalsTouchNeitherTheLinkNorMainTimer)
     Tick(2); // found again, then its state
     services_.ClearCalls();
     form_->LoadData1Click();
+    ShowLater();
     EXPECT_EQ(services_.MessageTexts(),
               QStringList{"There was not any data recorded in momery of meter !"});
     EXPECT_FALSE(QFile::exists(WorkingFile()));
@@ -210,6 +213,7 @@ TEST_F(MainDownloadTest, AWorkingFolderThatCannotBeMadeIsToldAndTheSetsStillShow
     meter_.SetLoggerImage(FourSets());
     WriteFile(form_->gDataFolder + "temp", {1, 2, 3}); // a file where the folder belongs
     form_->LoadData1Click();
+    ShowLater();
     ASSERT_EQ(services_.MessageTexts().size(), 1);
     EXPECT_TRUE(services_.MessageTexts()[0].startsWith(
         "The downloaded data could not be written to the working file:"));
@@ -427,6 +431,7 @@ TEST_F(MainDownloadTest, ADamagedSetIsShownAsFoundAndNamedOnceAfterTheLoad)
         QStringLiteral("These data sets failed their checks and are shown as they were found:\n3");
 
     form_->MenuItem("LoadData1")->trigger();
+    ShowLater();
     ASSERT_NE(Logger(), nullptr);
     EXPECT_EQ(Logger()->Grid2->RowCount(), 4);
     EXPECT_EQ(form_->gDataSets.SetCount(), 3);
@@ -469,6 +474,7 @@ TEST_F(MainDownloadTest, LeqRecordsEraseAndTheSetupWindowFromTheMainWindow)
     });
     f.MenuItem("LoadLEQdata1")->trigger();
     meter_.SetReplyFilter(nullptr);
+    ShowLater();
     EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("65.2"));
     EXPECT_EQ(services_.MessageTexts(), QStringList{kErrorText + "124"});
     services_.ClearCalls();
@@ -476,6 +482,7 @@ TEST_F(MainDownloadTest, LeqRecordsEraseAndTheSetupWindowFromTheMainWindow)
     services_.AnswerMessage(ui::mrYes);
     f.MenuItem("EraseMemory1")->trigger();
     f.MenuItem("LoadLEQdata1")->trigger();
+    ShowLater();
     const QList<QWidget *> children = f.MdiClient()->Children();
     EXPECT_EQ(std::count_if(children.begin(), children.end(),
                             [](QWidget *w) { return qobject_cast<views::TfrmDataCapture *>(w); }),
@@ -501,6 +508,7 @@ TEST_F(MainDownloadTest, LeqRecordsEraseAndTheSetupWindowFromTheMainWindow)
     setup->Button6->click();
     setup->Field(meter::TSetupField::txtRAddress)->setText(QStringLiteral("300"));
     setup->Button7->click();
+    ShowLater();
     EXPECT_EQ(setup->Field(meter::TSetupField::txtRData)->text(), QStringLiteral("7"));
     EXPECT_EQ(services_.MessageTexts(),
               (QStringList{"Write EEProm successfully", "Read EEProm successfully"}));

@@ -11,15 +11,19 @@
 #include "platform/ui/ansi_text.h"
 #include "platform/ui/mdi_area.h"
 #include "platform/ui/string_grid.h"
+#include "tests/support/write_limit.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -27,13 +31,15 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <variant>
 
 namespace {
 
-// Scripted answers, and something that happens while a question is open, as
-// the timers of the program run while a real box waits for the user.
+// Scripted answers, and something that happens while a question or a
+// message is open, as the timers of the program run while a real box waits
+// for the user.
 class QuestionTimeServices : public ui::TScriptedUIServices {
 public:
     ui::TModalResult MessageDlg(const QString &text, ui::TMsgDlgType type,
@@ -43,7 +49,45 @@ public:
             WhileAsked(text);
         return TScriptedUIServices::MessageDlg(text, type, buttons);
     }
+    void ShowMessage(const QString &text) override
+    {
+        if (WhileShown)
+            WhileShown(text);
+        TScriptedUIServices::ShowMessage(text);
+    }
     std::function<void(const QString &)> WhileAsked;
+    std::function<void(const QString &)> WhileShown;
+};
+
+// The program's clock running with the real one, factor times as fast, so
+// that the real timers and the simulated meter's clock go together.
+class RunningClock : public rtl::Clock {
+public:
+    RunningClock(rtl::TDateTime start, double factor) : FStart(start), FFactor(factor)
+    {
+        FElapsed.start();
+    }
+    int64_t MonotonicMs() override
+    {
+        return static_cast<int64_t>(static_cast<double>(FElapsed.nsecsElapsed()) * FFactor / 1e6);
+    }
+    rtl::TDateTime Now() override { return FStart + MonotonicMs() / rtl::MSecsPerDay; }
+    void SleepMs(int64_t ms) override
+    {
+        QThread::msleep(static_cast<unsigned long>(static_cast<double>(ms) / FFactor));
+    }
+    // Lets the event loop run (the program's timers fire) for seconds of this clock.
+    void RunFor(double seconds)
+    {
+        const int64_t end = MonotonicMs() + static_cast<int64_t>(seconds * 1000);
+        while (MonotonicMs() < end)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+
+private:
+    QElapsedTimer FElapsed;
+    rtl::TDateTime FStart;
+    double FFactor;
 };
 
 const QString kLeqQuestion = QStringLiteral("Save LEQ Data ?");
@@ -161,86 +205,166 @@ TEST_F(MainLeqTest, RealTimeSamplesBesideALeqRunAreLevelsTheMeterGaveEachTakenOn
     }
 }
 
-TEST_F(MainLeqTest, RowsAddedWhileTheProgramsCloseAsksAnotherWindowAreAskedAboutAgain)
+// Both runs go on while any question is open (2 s of LEQ ticks and samples
+// each); the close asks each window once, and what a run adds after its
+// window's save is saved to the same file once the runs have stopped.
+TEST_F(MainLeqTest, TheCloseAsksEachWindowOnceAndSavesWhatTheRunsAddedAfterTheYes)
 {
     QuestionTimeServices ticking;
     ui::TServicesScope scope(ticking);
-    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
-    StartManualLeqRun(*leq);
-    RunTicks(60);
-    const int savedRows = leq->LEQGrid->RowCount() - 1;
-    ASSERT_GE(savedRows, 2);
-    form_->gRealTimeUnsaved = true;
-    // The LEQ timer goes on while "Save Real-Time Graph ?" is open.
-    QByteArray table;
-    ticking.WhileAsked = [&](const QString &text) {
-        if (text == kGraphQuestion) {
-            RunTicks(130);
-            table = views::LeqTableText(*leq->LEQGrid);
-        }
-    };
-
-    // Cancel at the question asked again keeps every window and the run.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrNo, ui::mrCancel}),
-              (QStringList{kLeqQuestion, kGraphQuestion, kLeqQuestion}));
-    EXPECT_TRUE(form_->isVisible());
-    ASSERT_FALSE(leq.isNull());
-    EXPECT_TRUE(form_->LeqRun().Running());
-    EXPECT_TRUE(form_->gRealTimeUnsaved);
-    EXPECT_EQ(Read(File("leq.txt")).count('\n'), savedRows);
-
-    // Yes again: the file holds every row the run made before the close.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrNo, ui::mrYes, "leq.txt"}),
-              (QStringList{kLeqQuestion, kGraphQuestion, kLeqQuestion}));
-    EXPECT_FALSE(form_->isVisible());
-    EXPECT_GE(table.count('\n'), savedRows + 10);
-    EXPECT_EQ(Read(File("leq.txt")), table);
-    EXPECT_FALSE(form_->LeqRun().Running());
-}
-
-TEST_F(MainLeqTest, SamplesTakenWhileTheProgramsCloseAsksAnotherWindowAreAskedAboutAgain)
-{
-    QuestionTimeServices ticking;
-    ui::TServicesScope scope(ticking);
-    // The real-time window reopened beside the LEQ window is asked first.
-    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
-    form_->gRealTimeGraph->close();
-    form_->MenuItem("RealTimeGraph1")->trigger();
-    QPointer<views::TfrmGraph> graph = form_->gRealTimeGraph;
+    views::TModalRunnerScope allPoints([](QDialog &) { return ui::mrOk; });
     meter_.SetLevel(619);
     Tick();
     StartRealTimeRun();
-    ASSERT_TRUE(form_->gRealTimeUnsaved);
+    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
     StartManualLeqRun(*leq);
     RunTicks(60);
     const int children = form_->MdiClient()->ChildCount();
-    // Both runs go on while any question is open: 2 s of LEQ ticks and samples.
+    QByteArray table;
+    int samples = 0;
     ticking.WhileAsked = [&](const QString &) {
         for (int s = 0; s < 2; ++s) {
             RunTicks(25);
             form_->RealTime_TimerTimer();
         }
+        table = views::LeqTableText(*leq->LEQGrid);
+        samples = form_->gRealTimeCount;
     };
 
-    // Saved, then samples came: asked again; Cancel keeps both runs and windows.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "rt.ghf", ui::mrYes, "leq.txt", ui::mrCancel}),
-              (QStringList{kGraphQuestion, kLeqQuestion, kGraphQuestion}));
+    // Cancel at the second question keeps every window and both runs; the
+    // table saved at the first stays saved.
+    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrCancel}),
+              (QStringList{kLeqQuestion, kGraphQuestion}));
     EXPECT_TRUE(form_->isVisible());
     ASSERT_FALSE(leq.isNull());
-    ASSERT_FALSE(graph.isNull());
     EXPECT_EQ(form_->MdiClient()->ChildCount(), children);
     EXPECT_TRUE(form_->LeqRun().Running());
     EXPECT_TRUE(form_->gRealTimeRunning);
-    EXPECT_TRUE(form_->gRealTimeUnsaved);
-    const int count = form_->gRealTimeCount;
-    RunTicks(25);
-    form_->RealTime_TimerTimer();
-    EXPECT_EQ(form_->gRealTimeCount, count + 1) << "still sampling";
+    const QByteArray saved = Read(File("leq.txt"));
+    EXPECT_GT(saved.count('\n'), 2);
+    EXPECT_LT(saved.count('\n'), table.count('\n')) << "rows came during the second question";
 
-    // No ends a window's questions although both runs still add to it.
-    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "rt.ghf", ui::mrNo, ui::mrNo}),
-              (QStringList{kGraphQuestion, kLeqQuestion, kGraphQuestion}));
+    // Yes, Yes: two questions; the rows of the second question went to the
+    // table's file after the runs stopped.
+    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "leq.txt", ui::mrYes, "rt.txt"}),
+              (QStringList{kLeqQuestion, kGraphQuestion}));
     EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(form_->LeqRun().Running());
+    EXPECT_EQ(Read(File("leq.txt")), table);
+    EXPECT_EQ(Read(File("rt.txt")).count('\n'), samples);
+}
+
+// A window that agreed without its question (the table had just been saved)
+// is asked once its run has added rows; the real-time graph saved at the
+// first question gets the samples of the second.
+TEST_F(MainLeqTest, AWindowThatAgreedWithoutTheQuestionIsAskedOnceItsRunAddedRows)
+{
+    QuestionTimeServices ticking;
+    ui::TServicesScope scope(ticking);
+    views::TModalRunnerScope allPoints([](QDialog &) { return ui::mrOk; });
+    meter_.SetLevel(619);
+    Tick();
+    StartRealTimeRun();
+    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
+    StartManualLeqRun(*leq);
+    RunTicks(60);
+    ticking.AnswerFileDialog(File("leq.txt"));
+    leq->Button2->click(); // Save
+    ASSERT_FALSE(leq->TableUnsaved());
+    QByteArray table;
+    int samples = 0;
+    ticking.WhileAsked = [&](const QString &) {
+        for (int s = 0; s < 2; ++s) {
+            RunTicks(25);
+            form_->RealTime_TimerTimer();
+        }
+        table = views::LeqTableText(*leq->LEQGrid);
+        samples = form_->gRealTimeCount;
+    };
+
+    EXPECT_EQ(CloseAnswering(ticking, {ui::mrYes, "rt.txt", ui::mrYes, "leq.txt"}),
+              (QStringList{kGraphQuestion, kLeqQuestion}));
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(Read(File("leq.txt")), table);
+    EXPECT_EQ(Read(File("rt.txt")).count('\n'), samples);
+}
+
+// The save after the runs stopped fails (its folder is gone): the failure is
+// told and the program stays open with the table, the close agreements
+// forgotten.
+TEST_F(MainLeqTest, ASaveAfterTheRunsStoppedThatFailsIsToldAndKeepsTheProgramOpen)
+{
+    QuestionTimeServices ticking;
+    ui::TServicesScope scope(ticking);
+    QPointer<views::TfrmLEQ> leq = OpenLeqWindow();
+    StartManualLeqRun(*leq);
+    RunTicks(60);
+    form_->gRealTimeUnsaved = true;
+    ASSERT_TRUE(QDir().mkpath(File("out")));
+    ticking.WhileAsked = [&](const QString &text) {
+        if (text != kGraphQuestion)
+            return;
+        RunTicks(50);
+        QDir(File("out")).removeRecursively();
+        Write(File("out"), "not a folder");
+    };
+
+    const QStringList told = CloseAnswering(ticking, {ui::mrYes, "out/leq.txt", ui::mrNo});
+    ASSERT_EQ(told.size(), 3);
+    EXPECT_EQ(told.mid(0, 2), (QStringList{kLeqQuestion, kGraphQuestion}));
+    EXPECT_TRUE(told[2].startsWith("Could not save the file \"" + File("out/leq.txt") + "\".\n"));
+    EXPECT_TRUE(told[2].endsWith("Not a directory")) << told[2].toStdString();
+    EXPECT_TRUE(form_->isVisible());
+    ASSERT_FALSE(leq.isNull());
+    EXPECT_TRUE(leq->TableUnsaved());
+    EXPECT_FALSE(ui::CloseAgreed(leq));
+}
+
+// With the real timers: the disk fills at second 5 of a run and the message
+// stays open for 10 s; the run's ticks go on under it, and every second of
+// the meter's clock has its row.
+TEST_F(MainLeqTest, AMessageOfTheLogLeavesTheRunGoingEverySecondHasItsRow)
+{
+    RunningClock running(clock_.Now(), 2.0); // 17 s of the run in 8.5 s
+    rtl::SetClock(&running);
+    meter_.SetMeterTime(rtl::EncodeDate(2024, 3, 9) + rtl::EncodeTime(9, 0, 0, 300));
+    QuestionTimeServices boxes;
+    ui::TServicesScope scope(boxes);
+    views::TfrmLEQ *leq = OpenLeqWindow();
+    StartManualLeqRun(*leq);
+    const QString log = dir_.path() + "/bin/temp/LEQ.txt";
+
+    running.RunFor(5);
+    int rowsAtOpen = 0, rowsAtClose = 0;
+    std::optional<testsupport::TWriteLimit> full(QFileInfo(log).size());
+    boxes.WhileShown = [&](const QString &) {
+        full.reset();
+        EXPECT_FALSE(form_->LeqRun().LogOpen());
+        rowsAtOpen = leq->LEQGrid->RowCount();
+        running.RunFor(10);
+        rowsAtClose = leq->LEQGrid->RowCount();
+    };
+    running.RunFor(1);
+    ASSERT_EQ(boxes.MessageTexts().size(), 1);
+    EXPECT_TRUE(boxes.MessageTexts()[0].startsWith(
+        "The LEQ log could not be written any more; the measurement goes on without it:"));
+    running.RunFor(1);
+    leq->Button1->click(); // Stop
+    rtl::SetClock(&clock_);
+
+    EXPECT_GE(rowsAtClose - rowsAtOpen, 9) << "the run went on while the message was open";
+    const ui::TStringGrid &grid = *leq->LEQGrid;
+    ASSERT_GE(grid.RowCount() - 1, 15);
+    rtl::TDateTime previous = 0;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        rtl::TDateTime t = 0;
+        ASSERT_TRUE(rtl::TryStrToDateTime(
+            ui::QStringToAnsi(grid.Cell(1, row) + " " + grid.Cell(2, row)), t));
+        if (row > 1) {
+            EXPECT_NEAR((t - previous) * rtl::SecsPerDay, 1.0, 1e-3) << "row " << row;
+        }
+        previous = t;
+    }
 }
 
 TEST_F(MainLeqTest, TheMenuOpensOneLeqWindowUnlessTheMeterRecords)
@@ -441,6 +565,8 @@ TEST_F(MainLeqTest, RepliesWithoutMarkersStopTheRunAfterFiftyWithTheFailureMessa
     OpenLeqWindow()->btnLEQ->click();
     EXPECT_EQ(RunTicks(1000), 51);
     EXPECT_FALSE(form_->LeqRun().Running());
+    EXPECT_TRUE(services_.MessageTexts().isEmpty()) << "not from inside the tick";
+    ShowLater();
     EXPECT_EQ(services_.MessageTexts(), QStringList{"LEQ fail , try to start again !!"});
 }
 

@@ -90,3 +90,52 @@ TEST_F(MainRealTimeTest, RunSamplesIntoTheRealTimeGraphUntilItIsFull)
     EXPECT_EQ(f.gRealTimeGraph, nullptr);
     EXPECT_FALSE(f.gRealTimeUnsaved);
 }
+
+// While a download, an erase or a set-up command holds the link, the status
+// poll reads nothing: a tick without a new reading takes no sample, and the
+// first reading after the command is sampled again.
+TEST_F(MainRealTimeTest, ARunBesideACommandHoldingTheLinkSamplesOnlyNewReadings)
+{
+    app::TfrmMain &f = Start();
+    meter_.LoadSampleContent();
+    meter_.SetLevel(700);
+    Tick(2);
+    views::TModalRunnerScope runner([&](QDialog &d) {
+        auto &setup = static_cast<meter::TfrmSetupRealTime &>(d);
+        setup.edtRealTimeNo->setText(QStringLiteral("100"));
+        setup.btnOpenSingleSet->click();
+        return d.result();
+    });
+    f.Control<QToolButton>("btnRun")->click();
+    ASSERT_TRUE(f.gRealTimeRunning);
+    ASSERT_EQ(f.gRealTimeCount, 1);
+
+    // Three seconds of ticks in the middle of each command.
+    int ticked = 0;
+    meter_.SetReplyFilter([&](uint8_t command, usb::SimulatedMeter::Reply &) {
+        if (command != 'p' && command != 'e')
+            return;
+        if (ticked++ < 3) {
+            EXPECT_TRUE(meter::TLinkGuard::Instance().Held());
+            clock_.Advance(1000);
+            f.RealTime_TimerTimer();
+        }
+    });
+    f.MenuItem("LoadData1")->trigger();
+    ASSERT_GT(ticked, 3) << "the download's blocks";
+    EXPECT_EQ(f.gRealTimeCount, 1) << "no sample without a new reading";
+    services_.AnswerMessage(ui::mrYes); // "Are you sure to erase memory ?"
+    ticked = 0;
+    f.MenuItem("EraseMemory1")->trigger();
+    EXPECT_GE(ticked, 1);
+    EXPECT_EQ(f.gRealTimeCount, 1);
+
+    // The poll reads again, and its reading is sampled.
+    meter_.SetReplyFilter(nullptr);
+    meter_.SetLevel(720);
+    Tick();
+    clock_.Advance(1000);
+    f.RealTime_TimerTimer();
+    ASSERT_EQ(f.gRealTimeCount, 2);
+    EXPECT_FLOAT_EQ(f.gRealTimeGraph->GXSGraph1->GetYData(0, 1), 72.0f);
+}

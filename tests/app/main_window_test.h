@@ -8,6 +8,7 @@
 #include "meter/link_guard.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/registry.h"
+#include "platform/ui/message_later.h"
 #include "platform/ui/ui_services_script.h"
 #include "platform/usb/sim/simulated_meter.h"
 #include "tests/support/temp_folders.h"
@@ -49,6 +50,9 @@ protected:
         for (int i = 0; i < n; ++i)
             form_->MainTimerTimer();
     }
+    // Shows the messages that waited for the end of a tick or a link
+    // operation (as the event loop would once it is over).
+    void ShowLater() { ui::ShowLaterMessagesNow(); }
     // A file in the temporary folder; its bytes ("<missing>" when it cannot be read).
     QString File(const QString &name) const { return dir_.path() + "/" + name; }
     static QByteArray Read(const QString &path)
