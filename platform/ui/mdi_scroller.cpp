@@ -126,8 +126,9 @@ void TFormScroller::resizeEvent(QResizeEvent *event)
     // Once the window shows the kept charts whole, its charts follow its
     // height again.
     const QSize room = maximumViewportSize();
-    if (QWidget *form = widget(); form && FChartHeight > 0 &&
-                                  room.height() >= LeastFormSize(form, room.width(), FChartHeight).height())
+    if (QWidget *form = widget();
+        form && FChartHeight > 0 &&
+        room.height() >= LeastFormSize(form, room.width(), FChartHeight).height())
         FChartHeight = 0;
     Fit();
 }

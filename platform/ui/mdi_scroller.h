@@ -1,9 +1,9 @@
 // What a sub-window of TMdiArea holds of a form that can be resized: the
 // form fills it and is never laid out smaller than LeastFormSize (with the
 // chart height the arrangement asked for, see KeepChartHeight); a smaller
-// window scrolls the form. The form's caption, modified mark, icon, showing
-// and hiding reach the sub-window as if the form were its own widget, and
-// the sub-window's close asks the form.
+// window scrolls the form. The form's caption, modified mark and icon reach
+// the sub-window as if the form were its own widget, a form shown again
+// shows its window, and the sub-window's close asks the form.
 #pragma once
 
 #include <QScrollArea>

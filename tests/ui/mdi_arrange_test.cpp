@@ -119,6 +119,48 @@ TEST(MdiArrange, TileMakesTheAreaScrollOnlyWhenNotEvenTheCaptionBarsFit)
     EXPECT_FALSE(tileFits()) << "forty do not";
 }
 
+TEST(MdiArrange, TileKeepsEachChartAsHighAsCascadeUntilItsWindowShowsItSo)
+{
+    Host host;
+    QList<QMdiSubWindow *> subs;
+    QList<QWidget *> charts;
+    for (int i = 0; i < 4; ++i) {
+        auto *form = new QWidget;
+        form->setWindowTitle(QString::number(i));
+        auto *layout = new QVBoxLayout(form);
+        auto *fields = new QWidget;
+        fields->setMinimumSize(600, 60); // two windows a row, in two rows
+        layout->addWidget(fields);
+        charts << new QWidget;
+        MarkChart(charts.back());
+        layout->addWidget(charts.back(), 1);
+        form->resize(500, 400);
+        subs << host.area->AddChild(form);
+    }
+    host.area->Cascade();
+    QList<int> cascaded;
+    for (const QWidget *chart : charts)
+        cascaded << chart->height();
+    EXPECT_GT(cascaded.front(), kUsableChartHeight);
+
+    host.area->Tile();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < subs.size(); ++i) {
+        EXPECT_TRUE(host.Visible().contains(subs[i]->geometry()));
+        EXPECT_GE(charts[i]->height(), cascaded[i]);
+    }
+    // A window made high enough to show its chart so lets it follow its
+    // height again.
+    subs[0]->setGeometry(host.Visible());
+    subs[0]->resize(subs[0]->width(), 300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(charts[0]->height(), cascaded[0]);
+    EXPECT_GE(charts[0]->height(), kUsableChartHeight);
+    // One that never was keeps it.
+    subs[1]->resize(subs[1]->width(), 300);
+    EXPECT_GE(charts[1]->height(), cascaded[1]);
+}
+
 TEST(MdiArrange, TheFixedChildIsMadeWholeMinimisedOnesStayMaximisedOnesAreRestored)
 {
     Host host;
