@@ -219,7 +219,7 @@ TfrmGraph::TfrmGraph(TGraphHost &host, TGraphRole role, QObject *owner)
 
     if (owner)
         connect(owner, &QObject::destroyed, this, [this] {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            if (QMdiSubWindow *sub = ui::SubWindowHolding(this))
                 sub->deleteLater();
             else
                 deleteLater();

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (read && (buffers.Result != meter::LinkOk || ui.Message != "Read EEProm successfully" ||
                  field != shown))
         std::abort();
-    if (!read && (buffers.Result != meter::LinkNotEchoed || ui.Message != "data error" ||
-                  !field.empty()))
+    if (!read &&
+        (buffers.Result != meter::LinkNotEchoed || ui.Message != "data error" || !field.empty()))
         std::abort();
     return 0;
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kListColumns = 7; // the row numbers and six data columns
+constexpr int kListColumns = 7;         // the row numbers and six data columns
 constexpr double kFirstDay = -693593.0; // 0001-01-01
 constexpr double kLastDay = 2958466.0;  // 10000-01-01
 

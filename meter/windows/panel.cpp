@@ -6,6 +6,7 @@
 #include "i18n/lx_linked.h"
 #include "platform/ui/app_application.h"
 #include "platform/ui/jpeg/jpeg_picture.h"
+#include "platform/ui/mdi_area.h"
 #include "platform/ui/ui_services.h"
 #include "resources/pictures.h"
 
@@ -394,7 +395,7 @@ void TfrmPanel::NotAvailable()
 
 QWidget *TfrmPanel::MovableWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sub = ui::SubWindowHolding(this))
         return sub;
     return this;
 }
@@ -440,7 +441,7 @@ void TfrmPanel::FormActivate()
 
 void TfrmPanel::SpeedButton1Click()
 {
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    auto *sub = ui::SubWindowHolding(this);
     if (!sub) {
         showMinimized();
         return;
@@ -493,7 +494,7 @@ void TfrmPanel::closeEvent(QCloseEvent *event)
     }
     event->accept();
     // Inside the main window the sub-window goes with it.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (auto *sub = ui::SubWindowHolding(this))
         if (!sub->property("nivoraClosing").toBool()) {
             sub->setProperty("nivoraClosing", true);
             QTimer::singleShot(0, sub, &QWidget::close);

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/typinfo.h"
+#include "platform/ui/mdi_area.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -974,7 +975,7 @@ QWidget *TFormAdapter::Frame() const
     QWidget *w = Widget();
     if (!w)
         return nullptr;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget()))
+    if (QMdiSubWindow *sub = SubWindowHolding(w))
         return sub;
     return w;
 }

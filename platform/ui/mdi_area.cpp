@@ -1,6 +1,7 @@
 #include "platform/ui/mdi_area.h"
 
 #include "platform/ui/app_application.h"
+#include "platform/ui/mdi_scroller.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ TMdiArea::TMdiArea(QWidget *parent) : QMdiArea(parent)
     // Activation comes from inside Qt's own handling: the handlers of
     // childActivated have their errors shown here.
     connect(this, &QMdiArea::subWindowActivated, this, GuardedSlot([this](QMdiSubWindow *sub) {
-                emit childActivated(sub ? sub->widget() : nullptr);
+                emit childActivated(TFormScroller::FormOf(sub));
             }));
 }
 
@@ -31,7 +32,10 @@ QMdiSubWindow *TMdiArea::AddChild(QWidget *form, Qt::WindowFlags flags)
     QMdiSubWindow *previous = activeSubWindow();
     auto *sub = new QMdiSubWindow(this, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWidget(form);
+    QWidget *content = form;
+    if (form->minimumSize() != form->maximumSize())
+        content = new TFormScroller(form);
+    sub->setWidget(content);
     form->setAttribute(Qt::WA_DeleteOnClose, false); // the sub-window deletes it
     addSubWindow(sub);
     sub->installEventFilter(this);
@@ -39,8 +43,8 @@ QMdiSubWindow *TMdiArea::AddChild(QWidget *form, Qt::WindowFlags flags)
     sub->setWindowTitle(form->windowTitle());
     sub->show();
     // The form keeps its size; the sub-window grows by its frame.
-    if (size.isValid() && form->size() != size)
-        sub->resize(sub->size() + (size - form->size()));
+    if (size.isValid() && content->size() != size)
+        sub->resize(sub->size() + (size - content->size()));
     KeepInView(sub, previous);
     return sub;
 }
@@ -82,7 +86,7 @@ bool TMdiArea::eventFilter(QObject *watched, QEvent *event)
         return QMdiArea::eventFilter(watched, event);
     }
     auto *form = qobject_cast<QWidget *>(watched);
-    QMdiSubWindow *sub = SubWindowOf(form);
+    QMdiSubWindow *sub = SubWindowHolding(form);
     if (!form || !sub || form == FForwarding)
         return QMdiArea::eventFilter(watched, event);
     if (sub->property(kSubClosing).toBool()) {
@@ -108,7 +112,7 @@ QList<QWidget *> TMdiArea::Children() const
     QList<QWidget *> forms;
     for (QMdiSubWindow *sub : subWindowList(QMdiArea::CreationOrder)) {
         if (sub->widget() && !sub->property(kSubClosed).toBool())
-            forms << sub->widget();
+            forms << TFormScroller::FormOf(sub);
     }
     return forms;
 }
@@ -116,7 +120,7 @@ QList<QWidget *> TMdiArea::Children() const
 QWidget *TMdiArea::ActiveChild() const
 {
     QMdiSubWindow *sub = activeSubWindow();
-    return sub && !sub->property(kSubClosed).toBool() ? sub->widget() : nullptr;
+    return sub && !sub->property(kSubClosed).toBool() ? TFormScroller::FormOf(sub) : nullptr;
 }
 
 QWidget *TMdiArea::FindChild(const std::function<bool(QWidget *)> &test) const
@@ -135,13 +139,8 @@ QWidget *TMdiArea::FindChildByCaption(const QString &caption) const
 
 QMdiSubWindow *TMdiArea::SubWindowOf(const QWidget *form) const
 {
-    if (!form)
-        return nullptr;
-    for (QMdiSubWindow *sub : subWindowList()) {
-        if (sub->widget() == form)
-            return sub;
-    }
-    return nullptr;
+    QMdiSubWindow *sub = SubWindowHolding(form);
+    return sub && sub->mdiArea() == this ? sub : nullptr;
 }
 
 void TMdiArea::Activate(QWidget *form)
@@ -191,8 +190,8 @@ QList<QMdiSubWindow *> TMdiArea::OpenSubWindows() const
 void TMdiArea::ForgetCloseAgreements()
 {
     for (QMdiSubWindow *sub : subWindowList())
-        if (sub->widget())
-            sub->widget()->setProperty(kCloseAgreed, QVariant());
+        if (QWidget *form = TFormScroller::FormOf(sub))
+            form->setProperty(kCloseAgreed, QVariant());
 }
 
 bool TMdiArea::QueryCloseChildren()
@@ -207,7 +206,7 @@ bool TMdiArea::QueryCloseChildren()
     // refuses, and whether any was asked.
     auto round = [&subs](bool again, bool &asked) {
         for (const QPointer<QMdiSubWindow> &sub : subs) {
-            QWidget *form = sub ? sub->widget() : nullptr;
+            QWidget *form = TFormScroller::FormOf(sub);
             auto *query = dynamic_cast<TCloseQuery *>(form);
             if (!query || (again && !query->ChangedSinceAgreed()))
                 continue;
@@ -242,7 +241,7 @@ bool TMdiArea::SaveAgreedChildren()
     for (QMdiSubWindow *sub : OpenSubWindows())
         subs << sub;
     for (const QPointer<QMdiSubWindow> &sub : subs) {
-        QWidget *form = sub ? sub->widget() : nullptr;
+        QWidget *form = TFormScroller::FormOf(sub);
         auto *query = dynamic_cast<TCloseQuery *>(form);
         if (query && CloseAgreed(form) && !query->SaveAgainBeforeClose()) {
             ForgetCloseAgreements();

@@ -50,13 +50,23 @@ protected:
 // True while the form is being closed after it agreed in QueryCloseChildren.
 bool CloseAgreed(const QWidget *form);
 
-// The least height Tile and Cascade give a chart in a child window (a widget
-// marked with MarkChart): its axes with their labels and a plot of about
+// The least height a chart in a child window (a widget marked with
+// MarkChart) is laid out at: its axes with their labels and a plot of about
 // 160 pixels to read levels on.
 inline constexpr int kUsableChartHeight = 240;
-// Marks a widget of a child form as a chart that Tile and Cascade keep at
-// least kUsableChartHeight high.
+// Marks a widget of a child form as a chart that is kept at least
+// kUsableChartHeight high.
 void MarkChart(QWidget *chart);
+
+// The least size a child form is laid out at when it is width wide (never
+// narrower than its layout's minimum width): its layout's minimum height at
+// that width (fields that wrap need more rows when narrower), and its charts
+// at least chartHeight high.
+QSize LeastFormSize(const QWidget *form, int width, int chartHeight = kUsableChartHeight);
+
+// The sub-window of a TMdiArea that holds a child form, nullptr for any
+// other widget.
+QMdiSubWindow *SubWindowHolding(const QWidget *form);
 
 class TMdiArea : public QMdiArea {
     Q_OBJECT
@@ -67,7 +77,10 @@ public:
     // of the sub-window (Qt::FramelessWindowHint for a window without a
     // title bar). The sub-window takes the form's size and caption; one that
     // the area would show only in part is moved to where it shows whole (or
-    // its top left part, when it is larger than the area).
+    // its top left part, when it is larger than the area). A form that can
+    // be resized fills its window and is never laid out smaller than
+    // LeastFormSize: a smaller window scrolls it, as a form smaller than its
+    // controls does, its caption bar and buttons in view.
     QMdiSubWindow *AddChild(QWidget *form, Qt::WindowFlags flags = {});
 
     // The forms of the child windows in creation order.
@@ -100,15 +113,19 @@ public:
     // visible area; the main window keeps its size. A child of fixed size
     // (the front panel) keeps its size and place, moved only as far as it
     // takes to show it whole; the others are arranged in the largest part of
-    // the area beside it. Every window gets at least what it needs: its
-    // layout's minimum size at its width (fields that wrap need more rows
-    // when narrower) and kUsableChartHeight for each chart it holds. Tile
-    // gives them cells in rows, each row as high as its windows need and
-    // the height left shared in proportion to those needs; Cascade stacks
+    // the area beside it.
+    // Tile shares that part among the windows in cells, in rows, each window
+    // and row in proportion to what it needs to show its form whole: every
+    // window's frame, caption bar and buttons lie in the visible part. A
+    // window whose cell is smaller than its form needs scrolls its form, in
+    // which each chart is as high as Cascade makes it. The area scrolls only
+    // when not even the windows' least sizes (their caption bars) fit.
+    // Cascade gives every window at least what its form needs (its layout's
+    // minimum at its width and kUsableChartHeight for each chart) and stacks
     // them, each caption bar below and right of the one before, every window
     // with its caption bar inside the area and at least half of the area's
-    // height. Where the visible area cannot hold the windows so, it scrolls
-    // (a window larger than the area comes after those that fit).
+    // height; where the visible area cannot hold them so, it scrolls (a
+    // window larger than the area comes after those that fit).
     // Minimised children stay where they are; maximised ones are restored.
     void Tile();
     void Cascade();

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -212,12 +213,14 @@ TEST_F(MainPrintTest, AListPrintsItsTitlesAndRows)
 
 TEST_F(MainPrintTest, AGraphJobIsTitledByItsWindowAndFillsThePageWhateverItsHeight)
 {
-    // A graph from a window 100 pixels high.
+    // A graph from a window 100 pixels high, which scrolls its chart at the
+    // chart's least height.
     views::TfrmGraph *graph = form_->gRealTimeGraph;
     ASSERT_NE(graph, nullptr);
     graph->setWindowTitle(dir_.path() + "/set2.GHF");
     form_->MdiClient()->SetChildGeometry(graph, QRect(0, 0, 600, 100));
-    ASSERT_LE(graph->GXSGraph1->height(), 100);
+    ASSERT_EQ(form_->MdiClient()->SubWindowOf(graph)->height(), 100);
+    ASSERT_LE(graph->GXSGraph1->height(), ui::kUsableChartHeight);
     form_->MdiClient()->Activate(graph);
     services_.AnswerPrintDialog(true, pdf_);
     Print();

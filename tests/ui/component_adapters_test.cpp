@@ -1,5 +1,6 @@
 // Qt widgets seen as the class library's components.
 #include "platform/ui/component_adapters.h"
+#include "platform/ui/mdi_area.h"
 
 #include "platform/rtl/typinfo.h"
 
@@ -264,4 +265,20 @@ TEST(ComponentAdapters, AWindowsPlacementIsPublishedThroughItsFrame)
     EXPECT_EQ(rtl::GetEnumProp(form, "WindowState"), "wsMaximized");
     rtl::SetEnumProp(form, "WindowState", "wsNormal");
     EXPECT_FALSE(sub->isMaximized());
+
+    // The same through the program's area, in which the form scrolls.
+    ui::TMdiArea mdi;
+    mdi.resize(800, 600);
+    mdi.show();
+    auto *scrolled = new QWidget;
+    scrolled->resize(300, 200);
+    ui::TFormAdapter *inMdi = ui::CreateFormComponent(scrolled, "TfrmList");
+    QMdiSubWindow *frame = mdi.AddChild(scrolled);
+    rtl::SetOrdProp(inMdi, "Left", 40);
+    rtl::SetOrdProp(inMdi, "Height", 150);
+    EXPECT_EQ(frame->geometry().topLeft(), QPoint(40, frame->y()));
+    EXPECT_EQ(frame->height(), 150);
+    EXPECT_EQ(rtl::GetOrdProp(inMdi, "Width"), frame->width());
+    rtl::SetEnumProp(inMdi, "WindowState", "wsMaximized");
+    EXPECT_TRUE(frame->isMaximized());
 }

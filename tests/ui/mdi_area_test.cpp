@@ -1,11 +1,15 @@
 // The MDI client area: children that keep their size, are placed where they
-// show whole, free themselves when closed and may refuse to close.
+// show whole, scroll in a window smaller than their layout, free themselves
+// when closed and may refuse to close.
 #include "platform/ui/mdi_area.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +126,56 @@ TEST(MdiArea, ClosedChildrenFreeThemselvesUnlessTheyRefuse)
     EXPECT_TRUE(area.CloseAllChildren());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(keptGone);
+}
+
+TEST(MdiArea, AFormScrollsInAWindowSmallerThanItsLayoutAndFillsALargerOne)
+{
+    TMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    auto *form = new Form("graph");
+    auto *layout = new QVBoxLayout(form);
+    auto *fields = new QWidget;
+    fields->setMinimumSize(300, 100);
+    layout->addWidget(fields);
+    auto *chart = new QWidget;
+    MarkChart(chart);
+    layout->addWidget(chart, 1);
+    form->resize(500, 500);
+    QMdiSubWindow *sub = area.AddChild(form);
+    EXPECT_EQ(form->size(), QSize(500, 500));
+    EXPECT_EQ(SubWindowHolding(form), sub);
+    EXPECT_EQ(SubWindowHolding(fields), nullptr);
+    EXPECT_EQ(area.ActiveChild(), form);
+
+    const auto *scroller = qobject_cast<QScrollArea *>(sub->widget());
+    ASSERT_NE(scroller, nullptr);
+    sub->resize(200, 120);
+    EXPECT_GE(form->width(), 300);
+    EXPECT_GE(chart->height(), kUsableChartHeight);
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(),
+              form->width() - scroller->viewport()->width());
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(),
+              form->height() - scroller->viewport()->height());
+    sub->resize(700, 600);
+    QCoreApplication::processEvents(); // the scroll bars go
+    EXPECT_EQ(form->size(), scroller->viewport()->size());
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+
+    // A form hidden and shown again is shown in its window; its modified
+    // mark shows in the caption.
+    form->hide();
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(sub->isVisible());
+    form->setWindowTitle("graph[*]");
+    form->setWindowModified(true);
+    EXPECT_TRUE(sub->isWindowModified());
+
+    // A form of fixed size is the window's own.
+    auto *panel = new Form("panel");
+    panel->setFixedSize(272, 613);
+    QMdiSubWindow *panelWindow = area.AddChild(panel, Qt::FramelessWindowHint);
+    EXPECT_EQ(panelWindow->widget(), panel);
+    EXPECT_EQ(SubWindowHolding(panel), panelWindow);
 }
