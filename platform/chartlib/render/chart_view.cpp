@@ -890,7 +890,8 @@ void ChartView::ResetImage()
         std::vector<SubsetTrace> traces;
         bool partial = false;
         if (again) {
-            traces = TraceSubsets(f, true);
+            const DeviceMap device{ratio, ratio, 0.0, 0.0};
+            traces = TraceSubsets(f, &device);
             // With the axes put as pixels and nothing drawn over the plot after the subsets,
             // the columns that the change of the data leaves as they were are kept.
             partial = FAxesValid && !f.style.gridInFront && !lastAll &&

@@ -168,13 +168,19 @@ private:
     void DrawLayer(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas) const;
     // What lies over the plot's background: subsets, the grid when it is in front, the axes.
     // With frame given, the axes are put as those pixels instead of being drawn (FrameOf).
-    // One subset made ready to draw: its pen, its bars in chart pixels, and what it draws in
-    // device pixels (directBars: its bars are filled straight into the screen image).
+    // One subset made ready to draw: its pen, its bars in chart pixels, and what it draws (in
+    // device pixels when it is drawn straight into them).
     struct SubsetTrace {
         QPen pen;
         std::vector<QRect> spans;
         raster::Trace trace;
-        bool directBars = false;
+    };
+    // How chart pixels map to the device pixels of an image: scaled, then moved.
+    struct DeviceMap {
+        double sx = 1.0, sy = 1.0, dx = 0.0, dy = 0.0;
+        QPointF Map(const QPointF &p) const { return {p.x() * sx + dx, p.y() * sy + dy}; }
+        // The device pixels of a rectangle of whole chart pixels (edges rounded).
+        QRect Map(const QRect &r) const;
     };
     // With traces given (from TraceSubsets), they are drawn.
     void DrawPlotContents(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
@@ -198,9 +204,10 @@ private:
     using OverlayHook = std::function<void(const QRectF &)>;
     void DrawOverlays(QPainter &p, const ChartFrame &f, const OverlayHook *before) const;
     bool HasOverlays() const;
-    // The subsets reduced to the columns of the plot, lines and bars; canvas: to be drawn into
-    // the screen image's pixels (PlotCanvas).
-    std::vector<SubsetTrace> TraceSubsets(const ChartFrame &f, bool canvas) const;
+    // The subsets reduced to the columns of the plot, lines and bars; with device given, to be
+    // drawn straight into the pixels of an image (PlotCanvas, or the image a painter draws
+    // into), in its device pixels.
+    std::vector<SubsetTrace> TraceSubsets(const ChartFrame &f, const DeviceMap *device) const;
     // Draws the subsets (traced: made ready already); with a canvas, keeps in it what they drew.
     void DrawSubsets(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
                      std::vector<SubsetTrace> *traced = nullptr) const;
