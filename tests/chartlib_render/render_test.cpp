@@ -694,6 +694,7 @@ QImage Painted(HCHART h, double ratio)
     ChartFrame f = v->BuildFrame(v->Frame().size);
     f.penScale = ratio;
     QImage img(f.size * ratio, QImage::Format_RGB32);
+    img.fill(Qt::white);
     img.setDevicePixelRatio(ratio);
     QPainter p(&img);
     v->Draw(p, f);
@@ -1142,6 +1143,183 @@ TEST_F(RenderTest, AWrittenValueRedrawsOnlyTheColumnsItReaches)
             EXPECT_EQ(Rebuilt(h), Painted(h, ratio)) << ratio << " " << w.what << ", moved";
             VertLine(0, 25); // and away again, clear of the marked pixels
             EXPECT_EQ(Rebuilt(h), Painted(h, ratio)) << ratio << " " << w.what << ", away";
+        }
+    }
+}
+
+// Each kind of write takes the rebuild it allows and no more, and every way gives the whole
+// chart drawn by QPainter: only cursor lines and marks keep the layer; the title and the desk
+// colour keep the plot; a value written draws the columns it reaches, or the plot's contents
+// where a grid in front, a see-through trace or a change of most of the plot leaves no columns
+// to keep; a property that is not known to leave the plot, a resize and a zoom draw everything,
+// and so does the desk colour under a see-through plot background (the plot's colour changes).
+// Between two whole device pixels per chart pixel the data draws everything too.
+TEST_F(RenderTest, EachKindOfWriteTakesItsWayOfRebuilding)
+{
+    const int n = 300;
+    ChartSetInt(h, 2120, n);
+    for (int i = 0; i < n; ++i) {
+        ChartSetElement2D(h, 3013, 0, i, kT0 + i * 100.0 * kSec / n);
+        ChartSetElement2D(h, 3014, 0, i, 80.0 + 20.0 * std::sin(i / 20.0));
+    }
+    ChartSetString(h, 2105, u"DataLogger");
+    ChartSetInt(h, 3228, 1); // ShowVertLineAnnotations
+    VertLine(0, 30, u"A");
+    ChartSetInt(h, 3223, 1); // ShowGraphAnnotations
+    Mark(0, 60, 90.0, u"mark");
+    auto y = [&](int i, double level) { ChartSetElement2D(h, 3014, 0, i, level); };
+    using enum Rebuild;
+    struct Step {
+        const char *what;
+        std::function<void()> write;
+        Rebuild way;
+    };
+    const std::vector<Step> steps = {
+        {"the first drawing", [] {}, Whole},
+        {"nothing", [] {}, Overlays},
+        {"a cursor line", [&] { VertLine(0, 40); }, Overlays},
+        {"a graph annotation", [&] { Mark(1, 20, 50.0, u"new"); }, Overlays},
+        {"GraphAnnotationTextSize", [&] { ChartSetInt(h, 3242, 150); }, Overlays},
+        {"MainTitle", [&] { ChartSetString(h, 2105, u"Data Logger"); }, AroundPlot},
+        {"DeskColor", [&] { ChartSetInt(h, 2320, Argb(QColor(230, 230, 250))); }, AroundPlot},
+        {"the title and a cursor", [&] { ChartSetString(h, 2105, u"DataLogger"), VertLine(0, 45); },
+         AroundPlot},
+        {"a value", [&] { y(100, 120.0); }, ChangedColumns},
+        {"the same value", [&] { y(100, 120.0); }, ChangedColumns},
+        {"a value and a cursor", [&] { y(150, 40.0), VertLine(0, 50); }, ChangedColumns},
+        {"every value", [&] { y(-1, 60.0); }, PlotContents},
+        {"the title and a value", [&] { ChartSetString(h, 2105, u"T"), y(5, 90.0); }, Whole},
+        {"a subset's colour", [&] { ChartSetElement(h, 2190, 0, Argb(kRed)); }, Whole},
+        {"a property not drawn", [&] { ChartSetInt(h, 3090, 1); }, Whole}, // PlottingMethod
+        {"GridLineColor", [&] { ChartSetInt(h, 1905, Argb(kGreen)); }, Whole},
+        {"ManualMaxY", [&] { ChartSetProperty(h, 3060, 140.0); }, Whole},
+        {"a resize", [&] { ChartMoveWindow(h, 500, 400); }, Whole},
+        {"a zoom",
+         [&] {
+             ViewOf(h)->ZoomTo({kT0, kT0 + 50 * kSec}, {40.0, 120.0});
+         },
+         Whole},
+        {"a value in the zoom", [&] { y(10, 100.0); }, ChangedColumns},
+        {"GridInFront", [&] { ChartSetInt(h, 3110, 1); }, Whole},
+        {"a value with the grid in front", [&] { y(11, 100.0); }, PlotContents},
+        {"the grid behind", [&] { ChartSetInt(h, 3110, 0); }, Whole},
+        {"a see-through trace",
+         [&] { ChartSetElement(h, 2190, 0, std::int32_t(ChartArgb(128, 255, 0, 0))); }, Whole},
+        {"a value of it", [&] { y(12, 100.0); }, ChangedColumns},
+        {"an opaque trace", [&] { ChartSetElement(h, 2190, 0, Argb(kYellow)); }, Whole},
+        {"a see-through axis",
+         [&] { ChartSetInt(h, 3036, std::int32_t(ChartArgb(128, 255, 0, 0))); }, Whole},
+        {"a cursor over it", [&] { VertLine(0, 35); }, Whole},
+        {"the title over it", [&] { ChartSetString(h, 2105, u"DataLogger"); }, Whole},
+        {"an opaque axis", [&] { ChartSetInt(h, 3036, Argb(kRed)); }, Whole},
+        {"a see-through plot background",
+         [&] { ChartSetInt(h, 2340, std::int32_t(ChartArgb(128, 0, 0, 255))); }, Whole},
+        {"the title over it", [&] { ChartSetString(h, 2105, u"Data Logger"); }, AroundPlot},
+        {"DeskColor under it", [&] { ChartSetInt(h, 2320, Argb(kGreen)); }, Whole},
+        {"a ratio of 1.5", [&] { ChartSetPixelRatio(h, 1.5); }, Whole},
+        {"a cursor at 1.5", [&] { VertLine(0, 40); }, Overlays},
+        {"a value at 1.5", [&] { y(13, 100.0); }, Whole},
+        {"the title at 1.5", [&] { ChartSetString(h, 2105, u"Data Logger"); }, Whole},
+        {"a ratio of 2", [&] { ChartSetPixelRatio(h, 2.0); }, Whole},
+        {"a cursor at 2", [&] { VertLine(0, 45); }, Overlays},
+        {"the title at 2", [&] { ChartSetString(h, 2105, u"DataLogger"); }, AroundPlot},
+    };
+    ChartReinitialize(h);
+    for (const Step &s : steps) {
+        s.write();
+        const QImage img = Rebuilt(h);
+        EXPECT_EQ(ViewOf(h)->LastRebuild(), s.way) << s.what;
+        EXPECT_EQ(img, Painted(h, ViewOf(h)->PixelRatio())) << s.what;
+    }
+}
+
+// A see-through desk colour and plot background are drawn over an opaque white ground, the
+// plot's over the desk, as on paper: the same state gives the same pixels whichever way it was
+// rebuilt, and the same as a new chart given that state, an exported image, a printed page and
+// the whole chart drawn by QPainter, on ordinary and high-density screens (whole and not). No
+// colour is blended twice, and none over memory that was never drawn.
+TEST_F(RenderTest, ASeeThroughDeskAndPlotBackgroundGiveOnePictureForOneState)
+{
+    const int n = 300;
+    ChartSetInt(h, 2120, n);
+    for (int i = 0; i < n; ++i) {
+        ChartSetElement2D(h, 3013, 0, i, kT0 + i * 100.0 * kSec / n);
+        ChartSetElement2D(h, 3014, 0, i, 80.0 + 20.0 * std::sin(i / 20.0));
+    }
+    ChartSetInt(h, 3100, 3); // GridLineControl: no grid, the plot's corners show its background
+    ChartSetString(h, 2105, u"DataLogger");
+    ChartSetInt(h, 3228, 1); // ShowVertLineAnnotations
+    VertLine(0, 30);
+    const auto seeThrough = [](QColor c) {
+        return std::int32_t(
+            ChartArgb(128, std::uint8_t(c.red()), std::uint8_t(c.green()), std::uint8_t(c.blue())));
+    };
+    // The colours a see-through desk and plot background give over white.
+    const auto over = [](std::vector<std::int32_t> colours) {
+        QImage img(64, 1, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        for (std::int32_t c : colours)
+            p.fillRect(img.rect(), ChartColor(std::uint32_t(c)));
+        p.end();
+        return img.pixel(32, 0);
+    };
+    std::int32_t desk = 0, back = 0;
+    const auto colours = [&](std::int32_t d, std::int32_t b) {
+        ChartSetInt(h, 2320, desk = d); // DeskColor
+        ChartSetInt(h, 2340, back = b); // GraphBackColor
+    };
+    colours(seeThrough(kRed), seeThrough(QColor(0, 0, 255)));
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"DeskColor", [&] { colours(seeThrough(kGreen), back); }},
+        {"MainTitle", [&] { ChartSetString(h, 2105, u"Data Logger"); }},
+        {"a cursor", [&] { VertLine(0, 40); }},
+        {"a value", [&] { ChartSetElement2D(h, 3014, 0, 100, 125.0); }},
+        {"a value and the desk",
+         [&] { ChartSetElement2D(h, 3014, 0, 101, 35.0), colours(-1, back); }},
+        {"GraphBackColor", [&] { colours(desk, seeThrough(kYellow)); }},
+        {"an opaque plot", [&] { colours(seeThrough(QColor(0, 0, 255)), Argb(Qt::black)); }},
+        {"see-through again", [&] { colours(desk, seeThrough(kGreen)); }},
+        {"the lines hidden", [&] { ChartSetInt(h, 3228, 0); }},
+        {"a resize", [&] { ChartMoveWindow(h, 580, 400); }},
+    };
+    const std::vector<std::uint8_t> initial = ChartStoreState(h);
+    for (const double ratio : {1.0, 2.0, 1.5}) {
+        ASSERT_TRUE(ChartLoadState(h, initial));
+        colours(seeThrough(kRed), seeThrough(QColor(0, 0, 255)));
+        ChartMoveWindow(h, 600, 400);
+        ChartSetPixelRatio(h, ratio);
+        ChartReinitialize(h);
+        for (const auto &[what, change] : changes) {
+            change();
+            const std::string at = std::to_string(ratio) + " " + what;
+            const QImage img = Rebuilt(h);
+            const QRgb deskPixel = over({desk}), plotPixel = over({desk, back});
+            const QRect plot = ViewOf(h)->Frame().plot;
+            EXPECT_EQ(img.pixel(0, 0), deskPixel) << at;
+            EXPECT_EQ(img.pixel((plot.topLeft() + QPoint(3, 3)) * ratio), plotPixel) << at;
+            EXPECT_EQ(img, Painted(h, ratio)) << at;
+            const ChartRect r = ViewOf(h)->Object().Rect();
+            const HCHART fresh = ChartCreateWithView(304, 0, &r, 0, 12113);
+            ASSERT_TRUE(ChartLoadState(fresh, ChartStoreState(h)));
+            ChartSetPixelRatio(fresh, ratio);
+            ChartReinitialize(fresh);
+            EXPECT_EQ(Rebuilt(fresh), img) << at << ", a new chart";
+            ChartDestroy(fresh);
+            const QImage exported = ChartRenderImage(h);
+            EXPECT_EQ(exported.pixel(0, 0), deskPixel) << at;
+            EXPECT_EQ(exported.pixel(plot.topLeft() + QPoint(3, 3)), plotPixel) << at;
+            EXPECT_EQ(exported, Painted(h, 1.0)) << at << ", exported";
+            QImage page(900, 700, QImage::Format_RGB32); // a printed page, white paper
+            page.fill(Qt::white);
+            QPainter p(&page);
+            ASSERT_TRUE(ChartDrawToDC(h, p, page.rect()));
+            p.end();
+            const QRect pagePlot = ViewOf(h)->BuildFrame(page.size()).plot;
+            EXPECT_EQ(page.pixel(0, 0), deskPixel) << at << ", printed";
+            EXPECT_EQ(page.pixel(pagePlot.topLeft() + QPoint(3, 3)), plotPixel)
+                << at << ", printed";
         }
     }
 }

@@ -154,6 +154,7 @@ QImage ChartRenderImage(HCHART h, int width, int height)
     QSize size(width > 0 ? width : r.right - r.left, height > 0 ? height : r.bottom - r.top);
     size = size.expandedTo(QSize(1, 1)).boundedTo(QSize(16384, 16384));
     QImage img(size, QImage::Format_RGB32);
+    img.fill(kChartGround);
     QPainter p(&img);
     v->Draw(p, v->BuildFrame(size));
     p.end();

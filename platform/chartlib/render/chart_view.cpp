@@ -158,6 +158,19 @@ QColor ChartColor(std::uint32_t c)
                   ColorAlpha(c) == 0 ? 255 : ColorAlpha(c));
 }
 
+QColor OverGround(const QColor &under, const QColor &c)
+{
+    if (c.alpha() == 255)
+        return c;
+    // Wide enough that the fill takes the path it takes over a whole image.
+    QImage pixels(64, 1, QImage::Format_RGB32);
+    pixels.fill(under.rgb());
+    QPainter p(&pixels);
+    p.fillRect(pixels.rect(), c);
+    p.end();
+    return QColor(pixels.pixel(pixels.width() / 2, 0));
+}
+
 QString FromU16(const std::u16string &s)
 {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
@@ -429,6 +442,11 @@ ChartStyle ChartView::ReadStyle() const
         s.yAxis = ColorOr(o, rprop::YAxisColor, s.text);
         s.xAxis = ColorOr(o, rprop::XAxisColor, s.text);
     }
+    // A see-through desk is drawn over the chart's opaque ground, and a see-through plot
+    // background over the desk: the style holds the opaque colours that gives, so that every
+    // drawing of one state, whole or over pixels kept from the last, gives the same ones.
+    s.desk = OverGround(kChartGround, s.desk);
+    s.graphBack = OverGround(s.desk, s.graphBack);
     s.gridStyle = IntOr(o, rprop::GridStyle, 0);
     s.gridControl = IntOr(o, rprop::GridLineControl, 0);
     s.gridInFront = FlagOf(o, rprop::GridInFront);
@@ -824,6 +842,29 @@ double ChartView::PixelRatio() const
     return std::isfinite(ratio) ? std::clamp(ratio, 1.0, 4.0) : 1.0;
 }
 
+Rebuild ChooseRebuild(const RebuildFlags &k)
+{
+    // What lies over the whole plot would blend again over kept pixels when it is see-through.
+    if (!k.opaqueOver)
+        return Rebuild::Whole;
+    // The plot is drawn again over its kept background, or kept whole, only where it has whole
+    // device pixels and no text reaches into it.
+    const bool plotKeepable = k.wholePixels && k.textsClear && k.backgroundKept;
+    if (k.layerKept) {
+        if (!k.dataWritten)
+            return Rebuild::Overlays;
+        if (!plotKeepable)
+            return Rebuild::Whole;
+        // With the axes put as pixels and nothing drawn over the plot after the subsets, the
+        // columns that the change of the data leaves as they were are kept.
+        return k.axesKnown && !k.gridInFront && k.lastCounted ? Rebuild::ChangedColumns
+                                                              : Rebuild::PlotContents;
+    }
+    return !k.dataWritten && k.plotLookKept && plotKeepable && k.layerTextsClear
+               ? Rebuild::AroundPlot
+               : Rebuild::Whole;
+}
+
 void ChartView::ResetImage()
 {
     Relayout();
@@ -834,16 +875,9 @@ void ChartView::ResetImage()
     ChartFrame f = FFrame;
     f.penScale = ratio;
     const bool sameImage = FImage.size() == pixels && FImage.devicePixelRatio() == ratio;
-    // What is drawn over the whole plot (the axes, the grid in front) is drawn again over pixels
-    // that are kept: only an opaque colour gives the same pixels twice. With a see-through one
-    // everything is drawn anew.
-    const ChartStyle &st = f.style;
-    const bool opaqueOver = st.graphFore.alpha() == 255 && st.yAxis.alpha() == 255 &&
-                            st.xAxis.alpha() == 255 && (!st.gridInFront || st.grid.alpha() == 255);
-    const bool keepLayer = opaqueOver && FLayerValid && sameImage && FLayerSize == f.size &&
-                           FLayerPlot == f.plot && FLayerX == f.x && FLayerY == f.y;
     if (!sameImage) {
         FImage = QImage(pixels, QImage::Format_RGB32);
+        FImage.fill(kChartGround); // no pixel is left as the memory held it
         FImage.setDevicePixelRatio(ratio);
         FCanvas.ForgetBackground();
         FImageHasLayer = false;
@@ -857,63 +891,68 @@ void ChartView::ResetImage()
     const QRect area = f.plot.adjusted(0, 0, 1, 1); // the plot's fill, frame and clip
     const QRect plotPixels(area.left() * scale, area.top() * scale, area.width() * scale,
                            area.height() * scale);
-    std::vector<double> plotKey;
-    bool keepPlot = false;
-    if (opaqueOver && !keepLayer && !FPlotDirty && !FPlotLookChanged && FImageHasLayer && whole &&
-        FLayerTextsClear && FTextsClear && FCanvas.HasBackground(plotPixels & FImage.rect())) {
-        plotKey = PlotKey(f);
-        keepPlot = plotKey == FLayerPlotKey;
+    const QRect plotInImage = plotPixels & FImage.rect();
+    std::vector<double> plotKey = PlotKey(f);
+    const ChartStyle &st = f.style;
+    RebuildFlags k;
+    k.layerKept = FLayerValid && sameImage && FLayerSize == f.size && FLayerPlot == f.plot &&
+                  FLayerX == f.x && FLayerY == f.y;
+    k.dataWritten = FPlotDirty;
+    k.plotLookKept = !FPlotLookChanged && FImageHasLayer && plotKey == FLayerPlotKey;
+    k.opaqueOver = st.graphFore.alpha() == 255 && st.yAxis.alpha() == 255 &&
+                   st.xAxis.alpha() == 255 && (!st.gridInFront || st.grid.alpha() == 255);
+    k.wholePixels = whole;
+    k.textsClear = FTextsClear;
+    k.layerTextsClear = FLayerTextsClear;
+    k.backgroundKept = FCanvas.HasBackground(plotInImage);
+    k.axesKnown = FAxesValid && FAxesPlotKey == FLayerPlotKey;
+    k.gridInFront = st.gridInFront;
+    k.lastCounted = !FCanvas.drawnAll;
+    Rebuild way = ChooseRebuild(k);
+    if (way == Rebuild::PlotContents && FAxesPlotKey != FLayerPlotKey) {
+        // The axes over the plot are put as the pixels they drew, found once per layer.
+        FAxesValid = FrameOf(f, plotInImage, FAxesPixels);
+        FAxesPlotKey = FLayerPlotKey;
+        k.axesKnown = FAxesValid;
+        way = ChooseRebuild(k);
     }
     // The layer comes back from under the last overlays.
-    if (keepLayer || keepPlot)
-        FUnderOverlays.Restore(FImage);
-    else
+    if (way == Rebuild::Whole)
         FUnderOverlays.Clear();
-    if (keepPlot) {
+    else
+        FUnderOverlays.Restore(FImage);
+    if (way == Rebuild::AroundPlot) {
         QPainter p(&FImage);
         DrawAroundPlot(p, f);
         p.end();
-    } else if (!keepLayer || FPlotDirty) {
-        const bool again =
-            keepLayer && whole && FTextsClear && FCanvas.HasBackground(plotPixels & FImage.rect());
+    } else if (way != Rebuild::Overlays) {
         raster::ColumnSpans last = std::move(FCanvas.drawn);
         const bool lastAll = FCanvas.drawnAll;
         if (whole)
             FCanvas.Begin(FImage, plotPixels);
         else
             FCanvas.ForgetBackground();
-        if (again && FAxesPlotKey != FLayerPlotKey) {
-            // The axes over the plot are put as the pixels they drew, found once per layer.
-            FAxesValid = FrameOf(f, plotPixels & FImage.rect(), FAxesPixels);
-            FAxesPlotKey = FLayerPlotKey;
-        }
-        std::vector<SubsetTrace> traces;
-        bool partial = false;
-        if (again) {
-            const DeviceMap device{ratio, ratio, 0.0, 0.0};
-            traces = TraceSubsets(f, &device);
-            // With the axes put as pixels and nothing drawn over the plot after the subsets,
-            // the columns that the change of the data leaves as they were are kept.
-            partial = FAxesValid && !f.style.gridInFront && !lastAll &&
-                      RedrawChangedColumns(FCanvas, last, traces);
-        }
-        if (!partial) {
+        if (way == Rebuild::Whole) {
             QPainter p(&FImage);
-            if (again) {
+            DrawLayer(p, f, whole ? &FCanvas : nullptr);
+            p.end();
+            FLayerPlotKey = std::move(plotKey);
+        } else {
+            const DeviceMap device{ratio, ratio, 0.0, 0.0};
+            std::vector<SubsetTrace> traces = TraceSubsets(f, &device);
+            if (way == Rebuild::ChangedColumns && !RedrawChangedColumns(FCanvas, last, traces))
+                way = Rebuild::PlotContents;
+            if (way == Rebuild::PlotContents) {
                 FCanvas.RestoreBackground(last, lastAll);
-                p.save();
+                QPainter p(&FImage);
                 p.setRenderHint(QPainter::Antialiasing, false);
                 p.setRenderHint(QPainter::TextAntialiasing, true);
                 DrawPlotContents(p, f, &FCanvas, FAxesValid ? &FAxesPixels : nullptr, &traces);
-                p.restore();
-            } else {
-                DrawLayer(p, f, whole ? &FCanvas : nullptr);
-                FLayerPlotKey = plotKey.empty() ? PlotKey(f) : std::move(plotKey);
+                p.end();
             }
-            p.end();
         }
     }
-    if (!keepLayer || FPlotDirty) {
+    if (way != Rebuild::Overlays) {
         FLayerValid = true;
         FPlotDirty = false;
         FPlotLookChanged = false;
@@ -924,6 +963,7 @@ void ChartView::ResetImage()
         FLayerX = f.x;
         FLayerY = f.y;
     }
+    FLastRebuild = way;
     if (HasOverlays()) {
         // What each overlay draws on is kept first (with a pixel more for the smoothed edges).
         const OverlayHook keep = [&](const QRectF &r) {

@@ -83,6 +83,48 @@ struct ChartFrame {
     const QFont &FontOf(PlacedText::Role role) const;
 };
 
+// The ways a rebuild of the screen image goes, from the least drawn to the most. Each gives the
+// pixels of the whole chart drawn anew; which one a rebuild may take depends on what was written
+// since the last one (ChooseRebuild).
+enum class Rebuild : std::uint8_t {
+    Overlays,       // the layer is kept: the overlays are wiped and drawn again
+    AroundPlot,     // the plot's pixels are kept: the desk, the axes and the texts are drawn
+    ChangedColumns, // the plot's columns where the traces now draw otherwise are drawn again
+    PlotContents,   // the subsets (and the grid in front, the axes) drawn again over the plot's
+                    // kept background
+    Whole,          // everything drawn
+};
+
+// What a rebuild finds, that decides the way it takes.
+struct RebuildFlags {
+    // The image holds a layer drawn as the properties say (only the overlays or the data
+    // written since), of the same size, plot and ranges.
+    bool layerKept = false;
+    // The data was written since the layer was drawn.
+    bool dataWritten = false;
+    // The image holds a layer whose plot was drawn from what the plot is drawn from now (its
+    // place, ranges, ticks, colours: PlotKey), and only properties that change what lies
+    // around the plot were written since.
+    bool plotLookKept = false;
+    // What is drawn over the whole plot (the axes, the grid in front) is opaque, so that
+    // drawing it again over kept pixels gives them again.
+    bool opaqueOver = true;
+    // A whole number of device pixels per chart pixel: the plot has whole device pixels.
+    bool wholePixels = true;
+    // The texts of the frame, and of the layer drawn last, lie clear of the plot.
+    bool textsClear = false, layerTextsClear = false;
+    // The plot's background (its fill and grid) is kept to wipe a drawing with.
+    bool backgroundKept = false;
+    // The axes' pixels inside the plot are known for the layer, to be put instead of drawn.
+    bool axesKnown = false;
+    bool gridInFront = false;
+    // What the subsets drew last is counted column by column (none of it went through QPainter).
+    bool lastCounted = false;
+};
+
+// The way a rebuild takes.
+Rebuild ChooseRebuild(const RebuildFlags &k);
+
 class ChartView : public ChartAttachment {
 public:
     explicit ChartView(ChartObject &object);
@@ -114,6 +156,9 @@ public:
     // was, with its ranges, ticks and look, the plot's pixels are kept and what lies around it
     // is drawn.
     void ResetImage();
+    // The way the last rebuild went (a rebuild that chose ChangedColumns draws the plot's
+    // contents where the new traces cannot be compared with the kept ones).
+    Rebuild LastRebuild() const { return FLastRebuild; }
     // Device pixels per chart pixel of the cached image: the set ratio, else the parent
     // widget's, else the application's (1 to 4).
     double PixelRatio() const;
@@ -266,6 +311,7 @@ private:
     QRect FLayerPlot;
     Range FLayerX, FLayerY;
     std::int32_t FImageSerial = 0;
+    Rebuild FLastRebuild = Rebuild::Whole;
     std::optional<std::pair<Range, Range>> FZoom;
     // The extent of the drawn data, kept from one rebuild to the next: a write of one value
     // widens it; it is found again by a pass over all the data (FExtentValid false) after a
@@ -292,6 +338,11 @@ ChartView *ViewOf(HCHART h);
 
 // Helpers shared by the renderer's files.
 QColor ChartColor(std::uint32_t c); // alpha byte 0 counts as opaque
+// What every image of a chart is cleared to before it is drawn: opaque white, as paper.
+inline constexpr QRgb kChartGround = 0xFFFFFFFFu;
+// The opaque colour c gives drawn over the opaque colour under (c itself when opaque), pixel
+// for pixel as QPainter fills it.
+QColor OverGround(const QColor &under, const QColor &c);
 QString FromU16(const std::u16string &s);
 std::u16string ToU16(const QString &s);
 // Line style of a subset or line annotation type: pen for the given colour.
