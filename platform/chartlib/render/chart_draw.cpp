@@ -144,8 +144,14 @@ bool ChartView::FrameOf(const ChartFrame &f, const QRect &plotPixels,
                         raster::OpaquePixels &out) const
 {
     out.pixels.clear();
-    const int scale = std::max(1, int(f.penScale));
-    const int band = 3 * scale; // the axes lie on the edges, a pixel or two wide
+    // Each band is drawn moved by whole periods of chart pixels, which are whole device pixels:
+    // the axes give the pixels they give in the whole image.
+    const int period = ChartPixelPeriod(f.penScale);
+    if (period == 0)
+        return false;
+    const int devicePeriod = int(period * f.penScale);
+    const int band =
+        int(std::ceil(3 * f.penScale)); // the axes lie on the edges, a pixel or two wide
     const QRect &a = plotPixels;
     if (a.width() < 3 * band || a.height() < 3 * band)
         return false;
@@ -162,19 +168,23 @@ bool ChartView::FrameOf(const ChartFrame &f, const QRect &plotPixels,
                           {QRect(a.right() - band + 1, a.top(), band, a.height()), true, 0}};
     constexpr QRgb kGrounds[2] = {0xFF000000u, 0xFFFFFFFFu};
     for (const Band &b : bands) {
+        // The band's image starts at the period before it.
+        const int ox = std::max(0, b.rect.left()) / devicePeriod * devicePeriod;
+        const int oy = std::max(0, b.rect.top()) / devicePeriod * devicePeriod;
+        const int dx = b.rect.left() - ox, dy = b.rect.top() - oy;
         QImage drawn[2];
         for (int k = 0; k < 2; ++k) {
-            drawn[k] = QImage(b.rect.size(), QImage::Format_RGB32);
+            drawn[k] = QImage(b.rect.width() + dx, b.rect.height() + dy, QImage::Format_RGB32);
             drawn[k].fill(kGrounds[k]);
             drawn[k].setDevicePixelRatio(f.penScale);
             QPainter p(&drawn[k]);
             p.setRenderHint(QPainter::Antialiasing, false);
-            p.translate(-b.rect.left() / scale, -b.rect.top() / scale); // whole chart pixels
+            p.translate(-ox / devicePeriod * period, -oy / devicePeriod * period);
             DrawAxes(p, f);
         }
         for (int y = 0; y < b.rect.height(); ++y) {
-            const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y));
-            const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y));
+            const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y + dy)) + dx;
+            const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y + dy)) + dx;
             for (int x = 0; x < b.rect.width(); ++x) {
                 const bool touched = p0[x] != kGrounds[0] || p1[x] != kGrounds[1];
                 if (!touched)

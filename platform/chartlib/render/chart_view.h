@@ -109,7 +109,8 @@ struct RebuildFlags {
     // What is drawn over the whole plot (the axes, the grid in front) is opaque, so that
     // drawing it again over kept pixels gives them again.
     bool opaqueOver = true;
-    // A whole number of device pixels per chart pixel: the plot has whole device pixels.
+    // A few chart pixels make a whole number of device pixels (ChartPixelPeriod): the plot
+    // has whole device pixels.
     bool wholePixels = true;
     // The texts of the frame, and of the layer drawn last, lie clear of the plot.
     bool textsClear = false, layerTextsClear = false;
@@ -332,6 +333,10 @@ private:
     QPoint FBandStart, FBandEnd;
     double FPixelRatio = 0.0; // 0: follow the screen
 };
+
+// The fewest chart pixels (at most 8) that are a whole number of device pixels at a device pixel
+// ratio (1 at 1 and 2, 2 at 1.5, 4 at 1.25); 0 when there are none.
+int ChartPixelPeriod(double ratio);
 
 // The view of a chart (attached on first use), or null for an unknown handle.
 ChartView *ViewOf(HCHART h);
