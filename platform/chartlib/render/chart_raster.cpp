@@ -404,7 +404,7 @@ Capsule MakeCapsule(QPointF a, QPointF b, double radius)
     c.ax = a.x();
     c.ay = a.y();
     const double ex = b.x() - a.x(), ey = b.y() - a.y();
-    c.length = std::hypot(ex, ey);
+    c.length = std::sqrt(ex * ex + ey * ey);
     if (c.length > 0.0) {
         c.dx = ex / c.length;
         c.dy = ey / c.length;
@@ -461,7 +461,8 @@ public:
             const QPointF a = points[i - 1], b = points[i];
             if (!Finite(a, b))
                 continue;
-            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            const double ex = b.x() - a.x(), ey = b.y() - a.y();
+            const double length = std::sqrt(ex * ex + ey * ey);
             double from = 0.0, to = 1.0;
             if (!(length > 0.0))
                 continue;
@@ -571,6 +572,26 @@ inline bool PixelSpan(double lo, double hi, int from, int to, int &first, int &l
     return first <= last;
 }
 
+// The pixels along a line of pixels (a row, or a column) whose centres lie within radius of a
+// line crossing it at centre, in 16.16 fixed point: those from..to; step is how much nearer the
+// line each pixel further along is (the cosine of the angle between them). Calls put(k,
+// coverage) for each with some coverage.
+template <class Put>
+inline void FixedSpan(std::int64_t centre, std::int64_t half, std::int64_t radius,
+                      std::int64_t step, int from, int to, Put &&put)
+{
+    constexpr std::int64_t kOne = 1 << 16, kHalf = kOne / 2;
+    const std::int64_t first =
+        std::max<std::int64_t>(from, (centre - half - kHalf + kOne - 1) >> 16);
+    const std::int64_t last = std::min<std::int64_t>(to, (centre + half - kHalf) >> 16);
+    std::int64_t v = (((first << 16) + kHalf - centre) * step) >> 16;
+    for (std::int64_t k = first; k <= last; ++k, v += step) {
+        const std::int64_t cover = radius - (v < 0 ? -v : v);
+        if (cover > 0)
+            put(int(k), std::uint32_t(cover >= kOne ? 255 : (cover * 255 + kHalf) >> 16));
+    }
+}
+
 // Calls put(x, y, coverage) once for each pixel of area that the capsule of the given radius
 // covers at all. Along the segment, away from its ends, a row (a column, for a flat segment)
 // is a span around the segment's centre line; the rest is measured pixel by pixel.
@@ -598,6 +619,11 @@ void RasterCapsule(const Capsule &c, double radius, const QRect &area, Put &&put
         }
     };
     const int left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
+    // Near enough for 16.16 fixed point along the segment (a property of the segment alone, so
+    // that every area draws it the same way).
+    constexpr double kNear = 1e7;
+    const bool bounded = std::abs(c.ax) < kNear && std::abs(c.ay) < kNear && std::abs(bx) < kNear &&
+                         std::abs(by) < kNear;
     if (c.length <= 0.0) {
         exact(left, right, top, bottom);
         return;
@@ -615,9 +641,24 @@ void RasterCapsule(const Capsule &c, double radius, const QRect &area, Put &&put
         }
         exact(left, right, top, first - 1);
         exact(left, right, last + 1, bottom);
+        // The row the centre line is measured from, whatever the area.
+        const double reference = std::floor(ylo + radius - 0.5) + 1.0;
+        const double slope = c.dx / c.dy, half = radius / std::abs(nx), step = std::abs(nx);
+        const double xFirst = c.ax + (reference + 0.5 - c.ay) * slope;
         first = std::max(first, top);
         last = std::min(last, bottom);
-        const double slope = c.dx / c.dy, half = radius / std::abs(nx), step = std::abs(nx);
+        if (bounded) {
+            const int ref = int(reference);
+            // In fixed point, each row's centre from the reference row's.
+            const auto base = std::int64_t(std::llround(xFirst * 65536.0));
+            const auto inc = std::int64_t(std::llround(slope * 65536.0));
+            const auto h = std::int64_t(half * 65536.0), r = std::int64_t(radius * 65536.0);
+            const auto st = std::int64_t(step * 65536.0);
+            for (int y = first; y <= last; ++y)
+                FixedSpan(base + (y - ref) * inc, h, r, st, left, right,
+                          [&](int x, std::uint32_t cover) { put(x, y, cover); });
+            return;
+        }
         for (int y = first; y <= last; ++y) {
             const double xc = c.ax + (y + 0.5 - c.ay) * slope;
             int x0, x1;
@@ -639,9 +680,23 @@ void RasterCapsule(const Capsule &c, double radius, const QRect &area, Put &&put
         }
         exact(left, first - 1, top, bottom);
         exact(last + 1, right, top, bottom);
+        // The column the centre line is measured from, whatever the area.
+        const double reference = std::floor(xlo + radius - 0.5) + 1.0;
+        const double slope = c.dy / c.dx, half = radius / std::abs(ny), step = std::abs(ny);
+        const double yFirst = c.ay + (reference + 0.5 - c.ax) * slope;
         first = std::max(first, left);
         last = std::min(last, right);
-        const double slope = c.dy / c.dx, half = radius / std::abs(ny), step = std::abs(ny);
+        if (bounded) {
+            const int ref = int(reference);
+            const auto base = std::int64_t(std::llround(yFirst * 65536.0));
+            const auto inc = std::int64_t(std::llround(slope * 65536.0));
+            const auto h = std::int64_t(half * 65536.0), r = std::int64_t(radius * 65536.0);
+            const auto st = std::int64_t(step * 65536.0);
+            for (int x = first; x <= last; ++x)
+                FixedSpan(base + (x - ref) * inc, h, r, st, top, bottom,
+                          [&](int y, std::uint32_t cover) { put(x, y, cover); });
+            return;
+        }
         for (int x = first; x <= last; ++x) {
             const double yc = c.ay + (x + 0.5 - c.ax) * slope;
             int y0, y1;
