@@ -31,9 +31,10 @@
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -328,20 +329,11 @@ BENCHMARK(BM_PeerCursor)->Apply(Sizes);
 
 // ---- memory ----------------------------------------------------------------------------------
 
-// Kilobytes the process holds (VmRSS).
-long ResidentKb()
+// Bytes the program holds on the heap (in use, not what the allocator keeps for later).
+double HeldBytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long kb = -1;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            status >> kb;
-            break;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return kb;
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks) + double(m.hblkhd);
 }
 
 struct MemoryFigure {
@@ -351,7 +343,7 @@ struct MemoryFigure {
 // A 1,000,000-point chart through a mixed hour: a sample a second appended and drawn, a zoom
 // and its undo every five minutes, a resize every ten, a mark every quarter of an hour; then
 // what the process holds more than before the chart was made (the series it was made from
-// taken out again).
+// taken out again), in use on the heap.
 MemoryFigure MeasureMemory()
 {
     constexpr int kPoints = 1000000, kHour = 3600;
@@ -359,7 +351,7 @@ MemoryFigure MeasureMemory()
         const redraw::Series warm = redraw::MakeSeries(2000);
         OpenChart(warm, Levels(warm));
     }
-    const long before = ResidentKb();
+    const double before = HeldBytes();
     std::unique_ptr<GXSGraph> chart;
     {
         const redraw::Series s = redraw::MakeSeries(kPoints);
@@ -402,7 +394,7 @@ MemoryFigure MeasureMemory()
         }
     }
     MemoryFigure m;
-    m.heldMb = double(ResidentKb() - before) / 1024.0;
+    m.heldMb = (HeldBytes() - before) / (1024.0 * 1024.0);
     m.arraysMb = double(2 * (kPoints + kHour) * sizeof(double)) / (1024.0 * 1024.0);
     return m;
 }

@@ -1,6 +1,6 @@
 // Offscreen drawing, conversion, hit tests and zoom of the chart renderer. Pixel checks look at
 // the places where lines, annotations and cursors must be; whole images are compared only with
-// the same chart drawn by QPainter alone.
+// the same chart drawn whole in one go, as image files draw it.
 #include "platform/chartlib/chart_object.h"
 #include "platform/chartlib/render/chart_render.h"
 #include "platform/chartlib/render/chart_view.h"
@@ -686,8 +686,9 @@ TEST_F(RenderTest, TickMarksStandOutsideThePlotAndCutNoGridLine)
 
 namespace {
 
-// The chart drawn by QPainter alone at the device pixel ratio of its screen image, as printing
-// and image files draw it: what the screen image must look like.
+// The chart drawn whole into a new image at the device pixel ratio of its screen image, as image
+// files draw it (the traces straight into its pixels, the rest by QPainter): what the screen
+// image must look like.
 QImage Painted(HCHART h, double ratio)
 {
     ChartView *v = ViewOf(h);
@@ -714,11 +715,11 @@ QImage Rebuilt(HCHART h)
 // the last one: the layer under the cursor lines and marks when only they moved, everything
 // around the plot when only the data changed, the layout and its texts while nothing they show
 // changed. After every change of the table the rebuild has the pixels of the whole chart drawn
-// by QPainter alone: a dense trace and a sparse one, patterned, thick and see-through lines,
+// in one go: a dense trace and a sparse one, patterned, thick and see-through lines,
 // samples added one by one and in blocks, values changed in the middle, gaps, NaN and far
 // values (with no lines or marks over them, the frame around the plot as the trace left it),
-// moved lines and marks, every property the layout depends on; the grid behind or in front, on
-// ordinary and high-density screens.
+// moved lines and marks, every property the layout depends on; the grid behind or in front, at
+// 1, 1.5 and 2 device pixels per chart pixel.
 TEST_F(RenderTest, EveryRebuildHasThePixelsOfTheWholeChartDrawnByQPainter)
 {
     const int n = 2000;
