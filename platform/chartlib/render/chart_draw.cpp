@@ -35,6 +35,31 @@ void FillDeskAround(QPainter &p, const ChartFrame &f, const QRect &area)
                f.style.desk);
 }
 
+// The image a painter draws into, where a trace can be drawn straight into its pixels: 32-bit
+// pixels held by this image alone, painted over as they are, with chart pixels only scaled
+// and moved to its device pixels.
+struct PaintedImage {
+    QImage *image = nullptr;
+    double sx = 1.0, sy = 1.0, dx = 0.0, dy = 0.0;
+};
+
+std::optional<PaintedImage> ImageOf(QPainter &p)
+{
+    QPaintDevice *device = p.device();
+    if (!device || device->devType() != QInternal::Image)
+        return std::nullopt;
+    auto *image = static_cast<QImage *>(device);
+    if ((image->format() != QImage::Format_RGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !image->isDetached() || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.opacity() != 1.0)
+        return std::nullopt;
+    const QTransform m = p.deviceTransform();
+    if (m.type() > QTransform::TxScale || !(m.m11() > 0.0) || !(m.m22() > 0.0))
+        return std::nullopt;
+    return PaintedImage{image, m.m11(), m.m22(), m.dx(), m.dy()};
+}
+
 } // namespace
 
 void ChartView::Draw(QPainter &p, const ChartFrame &f) const
@@ -110,13 +135,93 @@ void ChartView::DrawAroundPlot(QPainter &p, const ChartFrame &f) const
     const int w = f.size.width(), h = f.size.height();
     FillDeskAround(p, f, area);
     // The grid and the axes in the order a whole drawing gives them, clipped to the desk:
-    // what falls on the plot is in its kept pixels.
-    p.setClipRegion(QRegion(0, 0, w, h) - QRegion(area));
-    DrawGrid(p, f);
-    DrawAxes(p, f);
-    p.setClipping(false);
+    // what falls on the plot is in its kept pixels. On the screen image they are put as the
+    // pixels they give beyond the plot, found once for what the plot is drawn from.
+    if (!PutBeyondPlot(p, f)) {
+        p.setClipRegion(QRegion(0, 0, w, h) - QRegion(area));
+        DrawGrid(p, f);
+        DrawAxes(p, f);
+        p.setClipping(false);
+    }
     DrawTitles(p, f);
     p.restore();
+}
+
+bool ChartView::PutBeyondPlot(QPainter &p, const ChartFrame &f) const
+{
+    const std::optional<PaintedImage> image = ImageOf(p);
+    const int period = ChartPixelPeriod(f.penScale);
+    if (!image || period == 0 || image->sx != f.penScale || image->sy != f.penScale ||
+        image->dx != 0.0 || image->dy != 0.0)
+        return false;
+    std::vector<double> key = PlotKey(f);
+    key.push_back(double(f.size.width()));
+    key.push_back(double(f.size.height()));
+    if (key != FBeyondKey) {
+        FBeyondKey = std::move(key);
+        FBeyondValid = FrameBeyondPlot(f, FBeyondPixels);
+    }
+    if (!FBeyondValid)
+        return false;
+    QImage &img = *image->image;
+    raster::Target t{reinterpret_cast<std::uint32_t *>(img.bits()), img.bytesPerLine() / 4,
+                     img.width(), img.height(), img.rect()};
+    FBeyondPixels.Put(t);
+    return true;
+}
+
+bool ChartView::FrameBeyondPlot(const ChartFrame &f, raster::OpaquePixels &out) const
+{
+    out.pixels.clear();
+    const int period = ChartPixelPeriod(f.penScale);
+    const int devicePeriod = int(period * f.penScale);
+    const QRect image(QPoint(0, 0), QSize(int(std::ceil(f.size.width() * f.penScale)),
+                                          int(std::ceil(f.size.height() * f.penScale))));
+    const QRect a = DeviceMap{f.penScale, f.penScale, 0.0, 0.0}.Map(f.plot.adjusted(0, 0, 1, 1));
+    const int m = int(std::ceil(8 * f.penScale)); // the ticks and line ends reach 4 chart pixels
+    const QRect outer = a.adjusted(-m, -m, m, m);
+    const QRect bands[] = {QRect(outer.left(), outer.top(), outer.width(), m),
+                           QRect(outer.left(), a.bottom() + 1, outer.width(), m),
+                           QRect(outer.left(), a.top(), m, a.height()),
+                           QRect(a.right() + 1, a.top(), m, a.height())};
+    constexpr QRgb kGrounds[2] = {0xFF000000u, 0xFFFFFFFFu};
+    for (const QRect &band : bands) {
+        const QRect b = band & image;
+        if (b.isEmpty())
+            continue;
+        const int ox = b.left() / devicePeriod * devicePeriod;
+        const int oy = b.top() / devicePeriod * devicePeriod;
+        const int dx = b.left() - ox, dy = b.top() - oy;
+        QImage drawn[2];
+        for (int k = 0; k < 2; ++k) {
+            drawn[k] = QImage(b.width() + dx, b.height() + dy, QImage::Format_RGB32);
+            drawn[k].fill(kGrounds[k]);
+            drawn[k].setDevicePixelRatio(f.penScale);
+            QPainter p(&drawn[k]);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(-ox / devicePeriod * period, -oy / devicePeriod * period);
+            DrawGrid(p, f);
+            DrawAxes(p, f);
+        }
+        for (int y = 0; y < b.height(); ++y) {
+            const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y + dy)) + dx;
+            const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y + dy)) + dx;
+            for (int x = 0; x < b.width(); ++x) {
+                if (p0[x] == kGrounds[0] && p1[x] == kGrounds[1])
+                    continue;
+                const QPoint at(b.left() + x, b.top() + y);
+                // Not opaque, or reaching the edge of the bands, where it may reach further.
+                const bool edge = at.x() == outer.left() || at.x() == outer.right() ||
+                                  at.y() == outer.top() || at.y() == outer.bottom();
+                if (p0[x] != p1[x] || edge) {
+                    out.pixels.clear();
+                    return false;
+                }
+                out.pixels.push_back({at.x(), at.y(), p0[x]});
+            }
+        }
+    }
+    return true;
 }
 
 void ChartView::DrawPlotContents(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
@@ -352,35 +457,6 @@ std::vector<ChartView::SubsetTrace> ChartView::TraceSubsets(const ChartFrame &f,
     }
     return traces;
 }
-
-namespace {
-
-// The image a painter draws into, where a trace can be drawn straight into its pixels: 32-bit
-// pixels held by this image alone, painted over as they are, with chart pixels only scaled
-// and moved to its device pixels.
-struct PaintedImage {
-    QImage *image = nullptr;
-    double sx = 1.0, sy = 1.0, dx = 0.0, dy = 0.0;
-};
-
-std::optional<PaintedImage> ImageOf(QPainter &p)
-{
-    QPaintDevice *device = p.device();
-    if (!device || device->devType() != QInternal::Image)
-        return std::nullopt;
-    auto *image = static_cast<QImage *>(device);
-    if ((image->format() != QImage::Format_RGB32 &&
-         image->format() != QImage::Format_ARGB32_Premultiplied) ||
-        !image->isDetached() || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        p.opacity() != 1.0)
-        return std::nullopt;
-    const QTransform m = p.deviceTransform();
-    if (m.type() > QTransform::TxScale || !(m.m11() > 0.0) || !(m.m22() > 0.0))
-        return std::nullopt;
-    return PaintedImage{image, m.m11(), m.m22(), m.dx(), m.dy()};
-}
-
-} // namespace
 
 void ChartView::DrawSubsets(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
                             std::vector<SubsetTrace> *traced) const

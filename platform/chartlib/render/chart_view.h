@@ -244,6 +244,12 @@ private:
     // Everything of a layer outside the plot, over a plot whose pixels are kept: the desk, the
     // grid and axes where they reach beyond the plot, the texts.
     void DrawAroundPlot(QPainter &p, const ChartFrame &f) const;
+    // On the screen image (painted at its device pixel ratio, a ratio that keeps the plot): puts
+    // what the grid and the axes give beyond the plot as the pixels they drew (FrameBeyondPlot,
+    // found once for what the plot is drawn from and the size); false, with nothing drawn,
+    // elsewhere or when they draw anything not opaque there.
+    bool PutBeyondPlot(QPainter &p, const ChartFrame &f) const;
+    bool FrameBeyondPlot(const ChartFrame &f, raster::OpaquePixels &out) const;
     // Vertical lines, graph annotations, then the axes again (the frame lies over the lines'
     // ends, with the pixels it has in the layer). When given, before is told the chart pixels
     // each line, mark and text will draw on, before it is drawn.
@@ -306,6 +312,10 @@ private:
     raster::OpaquePixels FAxesPixels;
     std::vector<double> FAxesPlotKey;
     bool FAxesValid = false;
+    // The grid's and axes' pixels beyond the plot (PutBeyondPlot), for FBeyondKey.
+    mutable raster::OpaquePixels FBeyondPixels;
+    mutable std::vector<double> FBeyondKey;
+    mutable bool FBeyondValid = false;
     raster::PlotCanvas FCanvas;
     raster::SavedPixels FUnderOverlays;
     QSize FLayerSize;
