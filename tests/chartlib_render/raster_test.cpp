@@ -319,7 +319,8 @@ double Ink(const QImage &img)
 // Stroked lines (thick, see-through, dashed, any width a screen or a printed page gives): inside
 // a narrower clip the pixels of the whole trace, every pixel that changed recorded, about the
 // ink of QPainter's wide antialiased pen, each pixel blended once where the line crosses itself,
-// and a line two pixels wide on a pixel edge two crisp rows.
+// lines to points as far as a double goes drawn without fault, and a line two pixels wide on a
+// pixel edge two crisp rows.
 TEST(RasterDrawing, StrokedLinesAreTheSameInAnyClipAndLookLikeQPaintersWidePen)
 {
     std::mt19937 rng(13);
@@ -378,6 +379,26 @@ TEST(RasterDrawing, StrokedLinesAreTheSameInAnyClipAndLookLikeQPaintersWidePen)
     const QImage img = Stroked(cross, kClips[1], drawn);
     EXPECT_EQ(img.pixel(150, 150), img.pixel(125, 125));
     EXPECT_NE(img.pixel(150, 150), Blank().pixel(150, 150));
+
+    // Lines to points as far as a double goes, dashed and see-through: drawn, and the same in
+    // a narrower clip.
+    Trace far;
+    far.line = {QPointF(50, 50), QPointF(60, 1e300), QPointF(70, -1e300), QPointF(-1e300, 80),
+                QPointF(300, 60)};
+    far.pieces = {0, far.line.size()};
+    far.width = 3.0;
+    far.alpha = 128;
+    far.dashes = {4.0, 2.0};
+    far.rgb = 0x00FF00;
+    ColumnSpans unused;
+    const QImage farWhole = Stroked(far, kClips[1], unused);
+    const QImage farPart = Stroked(far, kClips[2], drawn);
+    EXPECT_NE(farWhole, Blank());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(farPart.pixel(x, y),
+                      (kClips[2].contains(x, y) ? farWhole : Blank()).pixel(x, y))
+                << x << "," << y;
 
     // Two device pixels wide, on the edge between rows 50 and 51: rows 49 and 50 of the colour
     // only.

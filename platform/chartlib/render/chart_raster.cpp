@@ -398,8 +398,18 @@ struct Capsule {
     double left, right, top, bottom;
 };
 
+// A point brought within a few million pixels: what a line to a far point shows inside an image
+// stays as it was, and every length and coverage stays finite.
+QPointF Near(QPointF p)
+{
+    constexpr double kFar = 4e6;
+    return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
+}
+
 Capsule MakeCapsule(QPointF a, QPointF b, double radius)
 {
+    a = Near(a);
+    b = Near(b);
     Capsule c{};
     c.ax = a.x();
     c.ay = a.y();
@@ -458,9 +468,9 @@ public:
         FDash = 0;
         FLeft = FPattern[0];
         for (std::size_t i = 1; i < points.size(); ++i) {
-            const QPointF a = points[i - 1], b = points[i];
-            if (!Finite(a, b))
+            if (!Finite(points[i - 1], points[i]))
                 continue;
+            const QPointF a = Near(points[i - 1]), b = Near(points[i]);
             const double ex = b.x() - a.x(), ey = b.y() - a.y();
             const double length = std::sqrt(ex * ex + ey * ey);
             double from = 0.0, to = 1.0;
@@ -556,7 +566,7 @@ private:
 inline std::uint32_t CoverageAt(double radius, double d)
 {
     const double cover = radius - d;
-    return cover <= 0.0 ? 0u : cover >= 1.0 ? 255u : std::uint32_t(cover * 255.0 + 0.5);
+    return !(cover > 0.0) ? 0u : cover >= 1.0 ? 255u : std::uint32_t(cover * 255.0 + 0.5);
 }
 
 // The first and last pixel whose centre lies in [lo, hi], kept within from..to (lo and hi may be
