@@ -830,10 +830,19 @@ void StrokeTrace(const Target &t, const Trace &trace, ColumnSpans &drawn)
     if (trace.alpha == 255) {
         // An opaque colour: each part blended straight into the pixels (where two parts meet,
         // their smoothed edges blend together, as QPainter's thin line and short pieces give
-        // them), then the bars filled.
+        // them), leaving out what the bars cover, then the bars filled.
+        ColumnSpans under;
+        under.Reset(clip.left(), clip.width());
+        for (const QRect &bar : trace.bars) {
+            const QRect b = bar.normalized() & clip;
+            for (int x = b.left(); x <= b.right(); ++x)
+                under.Cover(x, b.top(), b.bottom());
+        }
         for (const Capsule &c : capsules)
             if (reaches(c, clip.left(), clip.right()))
                 RasterCapsule(c, radius, clip, [&](int x, int y, std::uint32_t cover) {
+                    if (under.Contains(x, y))
+                        return;
                     std::uint32_t &p = t.pixels[std::ptrdiff_t(y) * t.stride + x];
                     p = color[cover] + ByteMul(p, inverse[cover]);
                     drawn.Add(x, y, y);
