@@ -160,6 +160,28 @@ Trace RandomTrace(std::mt19937 &rng, int trial, QRgb rgb)
     }
     t.rgb = rgb & 0xFFFFFFu;
     t.direct = true;
+    // Every third a thin line; else stroked as a screen at 1.5 or 2 device pixels per chart
+    // pixel strokes it, thick, see-through, dashed.
+    switch (trial % 6) {
+    case 1:
+        t.width = 2.0;
+        break;
+    case 2:
+        t.width = 1.5;
+        t.alpha = 128;
+        break;
+    case 4:
+        t.width = 4.5;
+        t.dashes = {4.0, 2.0, 1.0, 2.0};
+        break;
+    case 5:
+        t.width = 1.0;
+        t.alpha = 200;
+        t.dashes = {1.0, 2.0};
+        break;
+    default:
+        break;
+    }
     return t;
 }
 
@@ -207,7 +229,8 @@ void Draw(QImage &img, const QRect &clip, const std::vector<Trace> &traces, Colu
 } // namespace
 
 // A trace drawn again after a change (a point moved, added, the same again, a bar changed, at
-// the start, the end or anywhere, two subsets over each other): drawing only the columns that
+// the start, the end or anywhere, two subsets over each other; thin, thick, see-through and
+// dashed lines): drawing only the columns that
 // ChangedColumns names over the kept background gives the pixels of the new traces drawn
 // whole; where it gives no answer the traces could not be compared so.
 TEST(RasterDrawing, OnlyTheChangedColumnsOfATraceNeedDrawingAgain)
@@ -248,6 +271,9 @@ TEST(RasterDrawing, OnlyTheChangedColumnsOfATraceNeedDrawingAgain)
     b[0].rgb = 0xFF;
     EXPECT_FALSE(ChangedColumns(a, b, kClips[0])) << "another colour";
     b = a;
+    b[0].width += 1.0;
+    EXPECT_FALSE(ChangedColumns(a, b, kClips[0])) << "another width";
+    b = a;
     b[0].direct = false;
     EXPECT_FALSE(ChangedColumns(a, b, kClips[0])) << "not drawn straight";
     b = a;
@@ -259,4 +285,130 @@ TEST(RasterDrawing, OnlyTheChangedColumnsOfATraceNeedDrawingAgain)
     b = a;
     b[0].line.back() = b[0].line[b[0].pieces[b[0].pieces.size() - 2]];
     EXPECT_FALSE(ChangedColumns(a, b, kClips[0])) << "the line closes";
+}
+
+namespace {
+
+// A stroked trace of one piece drawn into a blank image within clip.
+QImage Stroked(const Trace &trace, const QRect &clip, ColumnSpans &drawn)
+{
+    QImage img = Blank();
+    drawn.Reset(clip.left(), clip.width());
+    const Target t{reinterpret_cast<std::uint32_t *>(img.bits()), img.bytesPerLine() / 4,
+                   img.width(), img.height(), clip};
+    StrokeTrace(t, trace, drawn);
+    return img;
+}
+
+// The ink of an image over the blank one: the sum of its channels' differences.
+double Ink(const QImage &img)
+{
+    const QImage blank = Blank();
+    double ink = 0.0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb a = img.pixel(x, y), b = blank.pixel(x, y);
+            ink += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                   std::abs(qBlue(a) - qBlue(b));
+        }
+    return ink;
+}
+
+} // namespace
+
+// Stroked lines (thick, see-through, dashed, any width a screen or a printed page gives): inside
+// a narrower clip the pixels of the whole trace, every pixel that changed recorded, about the
+// ink of QPainter's wide antialiased pen, each pixel blended once where the line crosses itself,
+// lines to points as far as a double goes drawn without fault, and a line two pixels wide on a
+// pixel edge two crisp rows.
+TEST(RasterDrawing, StrokedLinesAreTheSameInAnyClipAndLookLikeQPaintersWidePen)
+{
+    std::mt19937 rng(13);
+    const double widths[] = {1.0, 1.5, 2.0, 3.0, 4.5, 6.0};
+    for (int trial = 0; trial < 60; ++trial) {
+        Trace trace = RandomTrace(rng, trial * 6 + 3, qRgb(200, 220, 40)); // a solid line
+        trace.bars.clear();
+        trace.width = widths[trial % 6];
+        trace.alpha = trial % 4 == 1 ? 100 : 255;
+        if (trial % 5 == 2)
+            trace.dashes = {4.0, 2.0};
+        ColumnSpans drawn, unused;
+        const QImage whole = Stroked(trace, kClips[1], unused);
+        for (const QRect &clip : {kClips[0], kClips[2]}) {
+            const QImage part = Stroked(trace, clip, drawn);
+            const QImage before = Blank();
+            int other = 0, missed = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    const bool inside = clip.contains(x, y);
+                    other += part.pixel(x, y) != (inside ? whole : before).pixel(x, y);
+                    missed += part.pixel(x, y) != before.pixel(x, y) && !drawn.Contains(x, y);
+                }
+            EXPECT_EQ(other, 0) << trial;
+            EXPECT_EQ(missed, 0) << trial;
+        }
+        if (!trace.dashes.empty() || trace.alpha != 255)
+            continue;
+        // Steady lines well inside the image: about the ink of QPainter's pen of that width.
+        std::vector<QPointF> line;
+        for (int i = 0; i < 40; ++i)
+            line.emplace_back(20 + i * 9.0, 150 + 60 * std::sin(i * 0.7 + trial));
+        trace.line = line;
+        trace.pieces = {0, line.size()};
+        QImage painted = Blank();
+        {
+            QPainter p(&painted);
+            QPen pen(QColor(200, 220, 40), trace.width);
+            pen.setCosmetic(true);
+            p.setPen(pen);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.drawPolyline(line.data(), int(line.size()));
+        }
+        const double ours = Ink(Stroked(trace, kClips[1], unused)), theirs = Ink(painted);
+        EXPECT_NEAR(ours / theirs, 1.0, 0.1) << trace.width;
+    }
+
+    // A see-through line over itself: where it crosses, no darker than along it.
+    Trace cross;
+    cross.line = {QPointF(100, 100), QPointF(200, 200), QPointF(200, 100), QPointF(100, 200)};
+    cross.pieces = {0, 4};
+    cross.width = 3.0;
+    cross.alpha = 128;
+    cross.rgb = 0xFFFFFF;
+    ColumnSpans drawn;
+    const QImage img = Stroked(cross, kClips[1], drawn);
+    EXPECT_EQ(img.pixel(150, 150), img.pixel(125, 125));
+    EXPECT_NE(img.pixel(150, 150), Blank().pixel(150, 150));
+
+    // Lines to points as far as a double goes, dashed and see-through: drawn, and the same in
+    // a narrower clip.
+    Trace far;
+    far.line = {QPointF(50, 50), QPointF(60, 1e300), QPointF(70, -1e300), QPointF(-1e300, 80),
+                QPointF(300, 60)};
+    far.pieces = {0, far.line.size()};
+    far.width = 3.0;
+    far.alpha = 128;
+    far.dashes = {4.0, 2.0};
+    far.rgb = 0x00FF00;
+    ColumnSpans unused;
+    const QImage farWhole = Stroked(far, kClips[1], unused);
+    const QImage farPart = Stroked(far, kClips[2], drawn);
+    EXPECT_NE(farWhole, Blank());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(farPart.pixel(x, y),
+                      (kClips[2].contains(x, y) ? farWhole : Blank()).pixel(x, y))
+                << x << "," << y;
+
+    // Two device pixels wide, on the edge between rows 50 and 51: rows 49 and 50 of the colour
+    // only.
+    Trace flat;
+    flat.line = {QPointF(20.5, 50.0), QPointF(300.5, 50.0)};
+    flat.pieces = {0, 2};
+    flat.width = 2.0;
+    flat.rgb = 0xFF0000;
+    const QImage crisp = Stroked(flat, kClips[1], drawn);
+    for (int y = 46; y < 54; ++y)
+        EXPECT_EQ(crisp.pixel(150, y), y == 49 || y == 50 ? qRgb(255, 0, 0) : Blank().pixel(0, 0))
+            << y;
 }

@@ -1,6 +1,6 @@
 // Offscreen drawing, conversion, hit tests and zoom of the chart renderer. Pixel checks look at
 // the places where lines, annotations and cursors must be; whole images are compared only with
-// the same chart drawn by QPainter alone.
+// the same chart drawn whole in one go, as image files draw it.
 #include "platform/chartlib/chart_object.h"
 #include "platform/chartlib/render/chart_render.h"
 #include "platform/chartlib/render/chart_view.h"
@@ -686,8 +686,9 @@ TEST_F(RenderTest, TickMarksStandOutsideThePlotAndCutNoGridLine)
 
 namespace {
 
-// The chart drawn by QPainter alone at the device pixel ratio of its screen image, as printing
-// and image files draw it: what the screen image must look like.
+// The chart drawn whole into a new image at the device pixel ratio of its screen image, as image
+// files draw it (the traces straight into its pixels, the rest by QPainter): what the screen
+// image must look like.
 QImage Painted(HCHART h, double ratio)
 {
     ChartView *v = ViewOf(h);
@@ -714,11 +715,11 @@ QImage Rebuilt(HCHART h)
 // the last one: the layer under the cursor lines and marks when only they moved, everything
 // around the plot when only the data changed, the layout and its texts while nothing they show
 // changed. After every change of the table the rebuild has the pixels of the whole chart drawn
-// by QPainter alone: a dense trace and a sparse one, patterned, thick and see-through lines,
+// in one go: a dense trace and a sparse one, patterned, thick and see-through lines,
 // samples added one by one and in blocks, values changed in the middle, gaps, NaN and far
 // values (with no lines or marks over them, the frame around the plot as the trace left it),
-// moved lines and marks, every property the layout depends on; the grid behind or in front, on
-// ordinary and high-density screens.
+// moved lines and marks, every property the layout depends on; the grid behind or in front, at
+// 1, 1.5 and 2 device pixels per chart pixel.
 TEST_F(RenderTest, EveryRebuildHasThePixelsOfTheWholeChartDrawnByQPainter)
 {
     const int n = 2000;
@@ -801,8 +802,8 @@ TEST_F(RenderTest, EveryRebuildHasThePixelsOfTheWholeChartDrawnByQPainter)
     };
     const std::vector<std::uint8_t> initial = ChartStoreState(h);
     const QLocale locale;
-    const std::pair<bool, double> passes[] = {
-        {false, 1.0}, {false, 2.0}, {false, 1.5}, {true, 1.0}, {true, 2.0}};
+    const std::pair<bool, double> passes[] = {{false, 1.0}, {false, 2.0}, {false, 1.5},
+                                              {true, 1.0},  {true, 2.0},  {true, 1.5}};
     for (const auto &[inFront, ratio] : passes) {
         ASSERT_TRUE(ChartLoadState(h, initial));
         ChartSetInt(h, 3110, inFront); // GridInFront
@@ -963,7 +964,7 @@ TEST_F(RenderTest, APropertyChangeThatLeavesThePlotKeepsItsPixels)
     VertLine(0, 30, u"|t12:00:30\n80.0dB");
     const std::vector<std::uint8_t> initial = ChartStoreState(h);
     const QRgb kMark = qRgb(1, 2, 3);
-    for (const double ratio : {1.0, 2.0}) {
+    for (const double ratio : {1.0, 2.0, 1.5}) {
         ASSERT_TRUE(ChartLoadState(h, initial));
         ChartSetPixelRatio(h, ratio);
         ChartReinitialize(h);
@@ -1038,7 +1039,7 @@ TEST_F(RenderTest, SeeThroughAxesAndGridAreBlendedOnceAtEveryRebuild)
     ChartSetInt(h, 3110, 1);                                       // GridInFront
     ChartSetInt(h, 3228, 1);                                       // ShowVertLineAnnotations
     VertLine(0, 30);
-    for (const double ratio : {1.0, 2.0}) {
+    for (const double ratio : {1.0, 2.0, 1.5}) {
         ChartSetPixelRatio(h, ratio);
         ChartReinitialize(h);
         EXPECT_EQ(Rebuilt(h), Painted(h, ratio)) << ratio;
@@ -1105,8 +1106,8 @@ TEST_F(RenderTest, AWrittenValueRedrawsOnlyTheColumnsItReaches)
     };
     const std::vector<std::uint8_t> initial = ChartStoreState(h);
     const QRgb kMark = qRgb(1, 2, 3);
-    const std::pair<bool, double> passes[] = {
-        {true, 1.0}, {true, 1.5}, {true, 2.0}, {false, 1.0}, {false, 2.0}};
+    const std::pair<bool, double> passes[] = {{true, 1.0},  {true, 1.5},  {true, 2.0},
+                                              {false, 1.0}, {false, 2.0}, {false, 1.5}};
     for (const auto &[shown, ratio] : passes) {
         ASSERT_TRUE(ChartLoadState(h, initial));
         ChartSetInt(h, 3228, shown); // the lines and marks (drawn with the frame over them)
@@ -1119,24 +1120,20 @@ TEST_F(RenderTest, AWrittenValueRedrawsOnlyTheColumnsItReaches)
             const ChartFrame &f = ViewOf(h)->Frame();
             const int at = int(std::lround(f.PixelX(x(w.point)) * ratio));
             const int far = at < image.width() / 2 ? at + 200 : at - 200;
-            const QPoint away(far, f.plot.center().y() * int(ratio)), beside(at + 1, away.y());
+            const QPoint away(far, int(f.plot.center().y() * ratio)), beside(at + 1, away.y());
             const QRgb was = image.pixel(away), wasBeside = image.pixel(beside);
-            if (ratio == 1.0) {
-                image.setPixel(away, kMark);
-                image.setPixel(beside, kMark);
-            }
+            image.setPixel(away, kMark);
+            image.setPixel(beside, kMark);
             w.write();
             QImage img = Rebuilt(h);
-            if (ratio == 1.0) {
-                EXPECT_EQ(img.pixel(away), kMark) << w.what;
-                const bool same = std::string_view(w.what).ends_with("again");
-                EXPECT_EQ(img.pixel(beside) == kMark, same) << w.what;
-                img.setPixel(away, was);
-                image.setPixel(away, was);
-                if (same) {
-                    img.setPixel(beside, wasBeside);
-                    image.setPixel(beside, wasBeside);
-                }
+            EXPECT_EQ(img.pixel(away), kMark) << ratio << " " << w.what;
+            const bool same = std::string_view(w.what).ends_with("again");
+            EXPECT_EQ(img.pixel(beside) == kMark, same) << ratio << " " << w.what;
+            img.setPixel(away, was);
+            image.setPixel(away, was);
+            if (same) {
+                img.setPixel(beside, wasBeside);
+                image.setPixel(beside, wasBeside);
             }
             EXPECT_EQ(img, Painted(h, ratio)) << ratio << " " << w.what;
             VertLine(0, w.point * 100.0 / n + 0.5); // a cursor moved over it keeps it
@@ -1205,7 +1202,7 @@ TEST_F(RenderTest, EachKindOfWriteTakesItsWayOfRebuilding)
         {"the grid behind", [&] { ChartSetInt(h, 3110, 0); }, Whole},
         {"a see-through trace",
          [&] { ChartSetElement(h, 2190, 0, std::int32_t(ChartArgb(128, 255, 0, 0))); }, Whole},
-        {"a value of it", [&] { y(12, 100.0); }, PlotContents},
+        {"a value of it", [&] { y(12, 100.0); }, ChangedColumns},
         {"an opaque trace", [&] { ChartSetElement(h, 2190, 0, Argb(kYellow)); }, Whole},
         {"a see-through axis",
          [&] { ChartSetInt(h, 3036, std::int32_t(ChartArgb(128, 255, 0, 0))); }, Whole},
@@ -1218,8 +1215,8 @@ TEST_F(RenderTest, EachKindOfWriteTakesItsWayOfRebuilding)
         {"DeskColor under it", [&] { ChartSetInt(h, 2320, Argb(kGreen)); }, Whole},
         {"a ratio of 1.5", [&] { ChartSetPixelRatio(h, 1.5); }, Whole},
         {"a cursor at 1.5", [&] { VertLine(0, 40); }, Overlays},
-        {"a value at 1.5", [&] { y(13, 100.0); }, Whole},
-        {"the title at 1.5", [&] { ChartSetString(h, 2105, u"Data Logger"); }, Whole},
+        {"a value at 1.5", [&] { y(13, 100.0); }, ChangedColumns},
+        {"the title at 1.5", [&] { ChartSetString(h, 2105, u"Data Logger"); }, AroundPlot},
         {"a ratio of 2", [&] { ChartSetPixelRatio(h, 2.0); }, Whole},
         {"a cursor at 2", [&] { VertLine(0, 45); }, Overlays},
         {"the title at 2", [&] { ChartSetString(h, 2105, u"DataLogger"); }, AroundPlot},

@@ -13,7 +13,10 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 namespace chartlib {
 
@@ -30,6 +33,31 @@ void FillDeskAround(QPainter &p, const ChartFrame &f, const QRect &area)
     p.fillRect(QRect(0, area.top(), area.left(), area.height()), f.style.desk);
     p.fillRect(QRect(area.right() + 1, area.top(), w - area.right() - 1, area.height()),
                f.style.desk);
+}
+
+// The image a painter draws into, where a trace can be drawn straight into its pixels: 32-bit
+// pixels held by this image alone, painted over as they are, with chart pixels only scaled
+// and moved to its device pixels.
+struct PaintedImage {
+    QImage *image = nullptr;
+    double sx = 1.0, sy = 1.0, dx = 0.0, dy = 0.0;
+};
+
+std::optional<PaintedImage> ImageOf(QPainter &p)
+{
+    QPaintDevice *device = p.device();
+    if (!device || device->devType() != QInternal::Image)
+        return std::nullopt;
+    auto *image = static_cast<QImage *>(device);
+    if ((image->format() != QImage::Format_RGB32 &&
+         image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        !image->isDetached() || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.opacity() != 1.0)
+        return std::nullopt;
+    const QTransform m = p.deviceTransform();
+    if (m.type() > QTransform::TxScale || !(m.m11() > 0.0) || !(m.m22() > 0.0))
+        return std::nullopt;
+    return PaintedImage{image, m.m11(), m.m22(), m.dx(), m.dy()};
 }
 
 } // namespace
@@ -107,13 +135,93 @@ void ChartView::DrawAroundPlot(QPainter &p, const ChartFrame &f) const
     const int w = f.size.width(), h = f.size.height();
     FillDeskAround(p, f, area);
     // The grid and the axes in the order a whole drawing gives them, clipped to the desk:
-    // what falls on the plot is in its kept pixels.
-    p.setClipRegion(QRegion(0, 0, w, h) - QRegion(area));
-    DrawGrid(p, f);
-    DrawAxes(p, f);
-    p.setClipping(false);
+    // what falls on the plot is in its kept pixels. On the screen image they are put as the
+    // pixels they give beyond the plot, found once for what the plot is drawn from.
+    if (!PutBeyondPlot(p, f)) {
+        p.setClipRegion(QRegion(0, 0, w, h) - QRegion(area));
+        DrawGrid(p, f);
+        DrawAxes(p, f);
+        p.setClipping(false);
+    }
     DrawTitles(p, f);
     p.restore();
+}
+
+bool ChartView::PutBeyondPlot(QPainter &p, const ChartFrame &f) const
+{
+    const std::optional<PaintedImage> image = ImageOf(p);
+    const int period = ChartPixelPeriod(f.penScale);
+    if (!image || period == 0 || image->sx != f.penScale || image->sy != f.penScale ||
+        image->dx != 0.0 || image->dy != 0.0)
+        return false;
+    std::vector<double> key = PlotKey(f);
+    key.push_back(double(f.size.width()));
+    key.push_back(double(f.size.height()));
+    if (key != FBeyondKey) {
+        FBeyondKey = std::move(key);
+        FBeyondValid = FrameBeyondPlot(f, FBeyondPixels);
+    }
+    if (!FBeyondValid)
+        return false;
+    QImage &img = *image->image;
+    raster::Target t{reinterpret_cast<std::uint32_t *>(img.bits()), img.bytesPerLine() / 4,
+                     img.width(), img.height(), img.rect()};
+    FBeyondPixels.Put(t);
+    return true;
+}
+
+bool ChartView::FrameBeyondPlot(const ChartFrame &f, raster::OpaquePixels &out) const
+{
+    out.pixels.clear();
+    const int period = ChartPixelPeriod(f.penScale);
+    const int devicePeriod = int(period * f.penScale);
+    const QRect image(QPoint(0, 0), QSize(int(std::ceil(f.size.width() * f.penScale)),
+                                          int(std::ceil(f.size.height() * f.penScale))));
+    const QRect a = DeviceMap{f.penScale, f.penScale, 0.0, 0.0}.Map(f.plot.adjusted(0, 0, 1, 1));
+    const int m = int(std::ceil(8 * f.penScale)); // the ticks and line ends reach 4 chart pixels
+    const QRect outer = a.adjusted(-m, -m, m, m);
+    const QRect bands[] = {QRect(outer.left(), outer.top(), outer.width(), m),
+                           QRect(outer.left(), a.bottom() + 1, outer.width(), m),
+                           QRect(outer.left(), a.top(), m, a.height()),
+                           QRect(a.right() + 1, a.top(), m, a.height())};
+    constexpr QRgb kGrounds[2] = {0xFF000000u, 0xFFFFFFFFu};
+    for (const QRect &band : bands) {
+        const QRect b = band & image;
+        if (b.isEmpty())
+            continue;
+        const int ox = b.left() / devicePeriod * devicePeriod;
+        const int oy = b.top() / devicePeriod * devicePeriod;
+        const int dx = b.left() - ox, dy = b.top() - oy;
+        QImage drawn[2];
+        for (int k = 0; k < 2; ++k) {
+            drawn[k] = QImage(b.width() + dx, b.height() + dy, QImage::Format_RGB32);
+            drawn[k].fill(kGrounds[k]);
+            drawn[k].setDevicePixelRatio(f.penScale);
+            QPainter p(&drawn[k]);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(-ox / devicePeriod * period, -oy / devicePeriod * period);
+            DrawGrid(p, f);
+            DrawAxes(p, f);
+        }
+        for (int y = 0; y < b.height(); ++y) {
+            const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y + dy)) + dx;
+            const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y + dy)) + dx;
+            for (int x = 0; x < b.width(); ++x) {
+                if (p0[x] == kGrounds[0] && p1[x] == kGrounds[1])
+                    continue;
+                const QPoint at(b.left() + x, b.top() + y);
+                // Not opaque, or reaching the edge of the bands, where it may reach further.
+                const bool edge = at.x() == outer.left() || at.x() == outer.right() ||
+                                  at.y() == outer.top() || at.y() == outer.bottom();
+                if (p0[x] != p1[x] || edge) {
+                    out.pixels.clear();
+                    return false;
+                }
+                out.pixels.push_back({at.x(), at.y(), p0[x]});
+            }
+        }
+    }
+    return true;
 }
 
 void ChartView::DrawPlotContents(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
@@ -141,8 +249,14 @@ bool ChartView::FrameOf(const ChartFrame &f, const QRect &plotPixels,
                         raster::OpaquePixels &out) const
 {
     out.pixels.clear();
-    const int scale = std::max(1, int(f.penScale));
-    const int band = 3 * scale; // the axes lie on the edges, a pixel or two wide
+    // Each band is drawn moved by whole periods of chart pixels, which are whole device pixels:
+    // the axes give the pixels they give in the whole image.
+    const int period = ChartPixelPeriod(f.penScale);
+    if (period == 0)
+        return false;
+    const int devicePeriod = int(period * f.penScale);
+    const int band =
+        int(std::ceil(3 * f.penScale)); // the axes lie on the edges, a pixel or two wide
     const QRect &a = plotPixels;
     if (a.width() < 3 * band || a.height() < 3 * band)
         return false;
@@ -159,19 +273,23 @@ bool ChartView::FrameOf(const ChartFrame &f, const QRect &plotPixels,
                           {QRect(a.right() - band + 1, a.top(), band, a.height()), true, 0}};
     constexpr QRgb kGrounds[2] = {0xFF000000u, 0xFFFFFFFFu};
     for (const Band &b : bands) {
+        // The band's image starts at the period before it.
+        const int ox = std::max(0, b.rect.left()) / devicePeriod * devicePeriod;
+        const int oy = std::max(0, b.rect.top()) / devicePeriod * devicePeriod;
+        const int dx = b.rect.left() - ox, dy = b.rect.top() - oy;
         QImage drawn[2];
         for (int k = 0; k < 2; ++k) {
-            drawn[k] = QImage(b.rect.size(), QImage::Format_RGB32);
+            drawn[k] = QImage(b.rect.width() + dx, b.rect.height() + dy, QImage::Format_RGB32);
             drawn[k].fill(kGrounds[k]);
             drawn[k].setDevicePixelRatio(f.penScale);
             QPainter p(&drawn[k]);
             p.setRenderHint(QPainter::Antialiasing, false);
-            p.translate(-b.rect.left() / scale, -b.rect.top() / scale); // whole chart pixels
+            p.translate(-ox / devicePeriod * period, -oy / devicePeriod * period);
             DrawAxes(p, f);
         }
         for (int y = 0; y < b.rect.height(); ++y) {
-            const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y));
-            const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y));
+            const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y + dy)) + dx;
+            const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y + dy)) + dx;
             for (int x = 0; x < b.rect.width(); ++x) {
                 const bool touched = p0[x] != kGrounds[0] || p1[x] != kGrounds[1];
                 if (!touched)
@@ -245,16 +363,28 @@ void ChartView::DrawGrid(QPainter &p, const ChartFrame &f) const
         }
 }
 
-std::vector<ChartView::SubsetTrace> ChartView::TraceSubsets(const ChartFrame &f, bool canvas) const
+QRect ChartView::DeviceMap::Map(const QRect &r) const
+{
+    const auto x0 = int(std::lround(r.left() * sx + dx)), y0 = int(std::lround(r.top() * sy + dy));
+    const auto x1 = int(std::lround((r.left() + r.width()) * sx + dx));
+    const auto y1 = int(std::lround((r.top() + r.height()) * sy + dy));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+std::vector<ChartView::SubsetTrace> ChartView::TraceSubsets(const ChartFrame &f,
+                                                            const DeviceMap *device) const
 {
     const ChartObject &o = FObject;
     const ColumnMapping map = f.Mapping();
-    const int scale = canvas ? int(f.penScale) : 1;
     ReduceInput in;
     in.points = o.Points();
     in.skipZeroX = f.dateTime;
     in.hasNull = o.GetDouble(rprop::NullDataValueY, in.nullY);
     in.gaps = FlagOf(o, rprop::NullDataGaps);
+    // The thin line is drawn as QPainter draws it where a chart pixel is a device pixel.
+    const bool unscaled = device && device->sx == 1.0 && device->sy == 1.0 &&
+                          device->dx == std::floor(device->dx) &&
+                          device->dy == std::floor(device->dy);
     std::vector<SubsetTrace> traces(std::size_t(std::max(0, o.Subsets())));
     for (std::int32_t s = 0; s < o.Subsets(); ++s) {
         SubsetTrace &t = traces[std::size_t(s)];
@@ -299,23 +429,31 @@ std::vector<ChartView::SubsetTrace> ChartView::TraceSubsets(const ChartFrame &f,
         }
         pieces.push_back(line.size());
 
-        // Straight into the screen image where that gives QPainter's pixels: an opaque colour,
-        // and for the line the thin smoothed pen at one device pixel per chart pixel.
         const QColor color = t.pen.color();
-        const bool direct = canvas && color.alpha() == 255;
-        if (direct) {
-            t.trace.bars.reserve(t.spans.size());
-            for (const QRect &r : t.spans)
-                t.trace.bars.emplace_back(r.x() * scale, r.y() * scale, r.width() * scale,
-                                          r.height() * scale);
-        }
         t.trace.rgb = color.rgb() & 0xFFFFFFu;
-        t.directBars = direct;
-        t.trace.direct =
-            direct && scale == 1 && bars && t.pen.isCosmetic() && t.pen.widthF() == 1.0 &&
+        if (!device)
+            continue;
+        // Straight into the image's pixels, in its device pixels: the opaque thin line as
+        // QPainter draws it, any other line stroked.
+        t.trace.direct = true;
+        for (QPointF &point : line)
+            point = device->Map(point);
+        t.trace.bars.reserve(t.spans.size());
+        for (const QRect &r : t.spans)
+            t.trace.bars.push_back(device->Map(r));
+        const bool thin =
+            unscaled && color.alpha() == 255 && bars && t.pen.isCosmetic() &&
+            t.pen.widthF() == 1.0 &&
             std::adjacent_find(pieces.begin(), pieces.end(), [](std::size_t a, std::size_t b) {
                 return b - a == 1;
             }) == pieces.end();
+        if (!thin) {
+            t.trace.width = std::max(1.0, t.pen.widthF());
+            t.trace.alpha = std::uint8_t(color.alpha());
+            if (!bars)
+                for (const qreal d : t.pen.dashPattern())
+                    t.trace.dashes.push_back(d);
+        }
     }
     return traces;
 }
@@ -323,40 +461,55 @@ std::vector<ChartView::SubsetTrace> ChartView::TraceSubsets(const ChartFrame &f,
 void ChartView::DrawSubsets(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
                             std::vector<SubsetTrace> *traced) const
 {
+    // Straight into pixels: those of the screen image's canvas, or of the image painted into.
+    const QRect area = f.plot.adjusted(0, 0, 1, 1);
+    raster::Target target;
+    std::optional<DeviceMap> device;
+    raster::ColumnSpans counted; // what is drawn into an image that is not the canvas
+    if (canvas) {
+        target = canvas->Pixels();
+        device = DeviceMap{f.penScale, f.penScale, 0.0, 0.0};
+    } else if (const std::optional<PaintedImage> image = ImageOf(p)) {
+        device = DeviceMap{image->sx, image->sy, image->dx, image->dy};
+        target.pixels = reinterpret_cast<std::uint32_t *>(image->image->bits());
+        target.stride = image->image->bytesPerLine() / 4;
+        target.width = image->image->width();
+        target.height = image->image->height();
+        target.clip = device->Map(area) & image->image->rect();
+        counted.Reset(target.clip.left(), target.clip.width());
+    }
     std::vector<SubsetTrace> traces =
-        traced ? std::move(*traced) : TraceSubsets(f, canvas != nullptr);
+        traced ? std::move(*traced) : TraceSubsets(f, device ? &*device : nullptr);
+    raster::ColumnSpans &drawn = canvas ? canvas->drawn : counted;
     p.save();
-    p.setClipRect(f.plot.adjusted(0, 0, 1, 1));
+    p.setClipRect(area);
     raster::ColumnSpans cover; // the device pixels the bars fill
-    const raster::Target &target = canvas ? canvas->Pixels() : raster::Target{};
     for (SubsetTrace &t : traces) {
-        if (t.trace.direct) { // all of it straight into the screen image's pixels
-            raster::DrawTrace(target, t.trace, cover, canvas->drawn);
+        if (t.trace.direct) { // all of it straight into the image's pixels
+            raster::DrawTrace(target, t.trace, cover, drawn);
             continue;
         }
+        // Another device (a printer): QPainter draws the line, a solid one in short pieces,
+        // which a wide pen strokes in a time that grows with each piece alone.
+        constexpr std::size_t kPiece = 64;
+        const std::size_t step = t.pen.style() == Qt::SolidLine ? kPiece - 1 : SIZE_MAX / 2;
         const std::vector<QPointF> &line = t.trace.line;
         const std::vector<std::size_t> &pieces = t.trace.pieces;
         p.setPen(t.pen);
         p.setRenderHint(QPainter::Antialiasing, true);
         for (std::size_t k = 0; k + 1 < pieces.size(); ++k) {
-            const std::size_t from = pieces[k], count = pieces[k + 1] - from;
-            if (count == 1)
+            const std::size_t from = pieces[k], end = pieces[k + 1];
+            if (end - from == 1)
                 p.drawPoint(line[from]);
-            else if (count > 1)
-                p.drawPolyline(line.data() + from, int(count));
-            if (canvas && count > 0)
-                canvas->drawnAll = true; // not counted column by column
+            for (std::size_t i = from; i + 1 < end; i += step)
+                p.drawPolyline(line.data() + i, int(std::min(end - i, step + 1)));
         }
-        if (t.directBars) {
-            raster::FillRects(target, t.trace.bars, t.trace.rgb, canvas->drawn);
-        } else if (!t.spans.empty()) {
+        if (!t.spans.empty()) {
             p.setRenderHint(QPainter::Antialiasing, false);
             p.setPen(Qt::NoPen);
             p.setBrush(t.pen.color());
             p.drawRects(t.spans.data(), int(t.spans.size()));
             p.setBrush(Qt::NoBrush);
-            if (canvas)
-                canvas->drawnAll = true;
         }
     }
     p.restore();

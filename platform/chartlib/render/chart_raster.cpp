@@ -387,10 +387,495 @@ void AntialiasedPolyline(const Target &t, std::span<const QPointF> points, std::
     LineDrawer(t, rgb, skip, drawn).Polyline(points);
 }
 
+// ---- stroked line ---------------------------------------------------------------------------
+
+namespace {
+
+// A piece of a stroked line: the points within radius of the segment from a to b (a disc when
+// they are the same), in device pixels, with what the coverage of a pixel needs of it.
+struct Capsule {
+    double ax, ay, dx, dy, length; // (dx, dy): unit direction; (1, 0) for a disc
+    double left, right, top, bottom;
+};
+
+// A point brought within a few million pixels: what a line to a far point shows inside an image
+// stays as it was, and every length and coverage stays finite.
+QPointF Near(QPointF p)
+{
+    constexpr double kFar = 4e6;
+    return {std::clamp(p.x(), -kFar, kFar), std::clamp(p.y(), -kFar, kFar)};
+}
+
+Capsule MakeCapsule(QPointF a, QPointF b, double radius)
+{
+    a = Near(a);
+    b = Near(b);
+    Capsule c{};
+    c.ax = a.x();
+    c.ay = a.y();
+    const double ex = b.x() - a.x(), ey = b.y() - a.y();
+    c.length = std::sqrt(ex * ex + ey * ey);
+    if (c.length > 0.0) {
+        c.dx = ex / c.length;
+        c.dy = ey / c.length;
+    } else {
+        c.dx = 1.0;
+        c.dy = 0.0;
+    }
+    c.left = std::min(a.x(), b.x()) - radius;
+    c.right = std::max(a.x(), b.x()) + radius;
+    c.top = std::min(a.y(), b.y()) - radius;
+    c.bottom = std::max(a.y(), b.y()) + radius;
+    return c;
+}
+
+// The capsules of one trace: each piece's segments, each dash's when it has a pattern.
+class CapsuleBuilder {
+public:
+    // Dashes are made only within box (the image and a margin), the pattern followed from the
+    // start of each piece wherever it lies.
+    CapsuleBuilder(double width, const std::vector<double> &dashes, const QRectF &box,
+                   std::vector<Capsule> &out)
+        : FRadius(width / 2.0 + 0.5), FBox(box), FOut(out)
+    {
+        // Each dash is drawn with round ends half a width long; a line a pixel wide has
+        // none (as QPainter's cosmetic dashes), so its dashes are drawn a width shorter.
+        const double shorten = width <= 1.0 ? width : 0.0;
+        for (std::size_t k = 0; k < dashes.size(); ++k)
+            FPattern.push_back(std::max(0.0, dashes[k] * width + (k % 2 ? shorten : -shorten)));
+        for (double d : FPattern)
+            FTotal += d;
+        if (!(FTotal > 0.0) || FPattern.size() % 2)
+            FPattern.clear();
+    }
+
+    void Piece(std::span<const QPointF> points)
+    {
+        if (points.empty())
+            return;
+        if (points.size() == 1 || FPattern.empty()) {
+            bool any = false;
+            for (std::size_t i = 1; i < points.size(); ++i)
+                if (points[i] != points[i - 1] && Finite(points[i - 1], points[i])) {
+                    FOut.push_back(MakeCapsule(points[i - 1], points[i], FRadius));
+                    any = true;
+                }
+            if (!any && Finite(points[0], points[0]))
+                FOut.push_back(MakeCapsule(points[0], points[0], FRadius)); // a dot
+            return;
+        }
+        // Along the pattern from the piece's start: the dashes that are on, within the box.
+        FDash = 0;
+        FLeft = FPattern[0];
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (!Finite(points[i - 1], points[i]))
+                continue;
+            const QPointF a = Near(points[i - 1]), b = Near(points[i]);
+            const double ex = b.x() - a.x(), ey = b.y() - a.y();
+            const double length = std::sqrt(ex * ex + ey * ey);
+            double from = 0.0, to = 1.0;
+            if (!(length > 0.0))
+                continue;
+            if (!Inside(a, b, from, to)) {
+                Advance(length);
+                continue;
+            }
+            Advance(from * length);
+            Dashes(a + (b - a) * from, a + (b - a) * to, (to - from) * length);
+            Advance((1.0 - to) * length);
+        }
+    }
+
+private:
+    // The part from .. to (of 0 .. 1) of the segment from a to b that lies in the box; false
+    // when none does.
+    bool Inside(QPointF a, QPointF b, double &from, double &to) const
+    {
+        const double d[2] = {b.x() - a.x(), b.y() - a.y()};
+        const double p[2] = {a.x(), a.y()};
+        const double lo[2] = {FBox.left(), FBox.top()}, hi[2] = {FBox.right(), FBox.bottom()};
+        for (int k = 0; k < 2; ++k) {
+            if (d[k] == 0.0) {
+                if (p[k] < lo[k] || p[k] > hi[k])
+                    return false;
+                continue;
+            }
+            double t0 = (lo[k] - p[k]) / d[k], t1 = (hi[k] - p[k]) / d[k];
+            if (t0 > t1)
+                std::swap(t0, t1);
+            from = std::max(from, t0);
+            to = std::min(to, t1);
+        }
+        return from < to;
+    }
+    // Moves along the pattern by a length without drawing.
+    void Advance(double length)
+    {
+        if (length < FLeft) {
+            FLeft -= length;
+            return;
+        }
+        length -= FLeft;
+        FDash = (FDash + 1) % FPattern.size();
+        FLeft = FPattern[FDash];
+        length = std::fmod(length, FTotal);
+        while (length >= FLeft) {
+            length -= FLeft;
+            FDash = (FDash + 1) % FPattern.size();
+            FLeft = FPattern[FDash];
+        }
+        FLeft -= length;
+    }
+    // The dashes along the segment from a to b, of the given length, from where the pattern
+    // stands.
+    void Dashes(QPointF a, QPointF b, double length)
+    {
+        const QPointF dir = (b - a) / length;
+        while (length > 0.0) {
+            const double step = std::min(length, FLeft);
+            const QPointF c = a + dir * step;
+            if (FDash % 2 == 0)
+                FOut.push_back(MakeCapsule(a, c, FRadius));
+            a = c;
+            length -= step;
+            FLeft -= step;
+            if (FLeft <= 0.0) {
+                FDash = (FDash + 1) % FPattern.size();
+                FLeft = FPattern[FDash];
+            }
+        }
+    }
+
+private:
+    static bool Finite(QPointF a, QPointF b)
+    {
+        return std::isfinite(a.x()) && std::isfinite(a.y()) && std::isfinite(b.x()) &&
+               std::isfinite(b.y());
+    }
+    double FRadius;
+    QRectF FBox;
+    std::vector<double> FPattern;
+    double FTotal = 0.0;
+    std::size_t FDash = 0; // where the pattern stands: a dash (even) or a gap, and what is
+    double FLeft = 0.0;    // left of it
+    std::vector<Capsule> &FOut;
+};
+
+// The coverage of a pixel whose centre lies at distance d from a capsule's segment: radius - d
+// (radius is half the width and half a pixel), at most 1, as a byte; 0 outside.
+inline std::uint32_t CoverageAt(double radius, double d)
+{
+    const double cover = radius - d;
+    return !(cover > 0.0) ? 0u : cover >= 1.0 ? 255u : std::uint32_t(cover * 255.0 + 0.5);
+}
+
+// The first and last pixel whose centre lies in [lo, hi], kept within from..to (lo and hi may be
+// far outside).
+inline bool PixelSpan(double lo, double hi, int from, int to, int &first, int &last)
+{
+    lo = std::max(lo, from - 1.0);
+    hi = std::min(hi, to + 1.0);
+    if (!(lo <= hi))
+        return false;
+    first = std::max(from, int(std::ceil(lo - 0.5)));
+    last = std::min(to, int(std::floor(hi - 0.5)));
+    return first <= last;
+}
+
+// The pixels along a line of pixels (a row, or a column) whose centres lie within radius of a
+// line crossing it at centre, in 16.16 fixed point: those from..to; step is how much nearer the
+// line each pixel further along is (the cosine of the angle between them). Calls put(k,
+// coverage) for each with some coverage.
+template <class Put>
+inline void FixedSpan(std::int64_t centre, std::int64_t half, std::int64_t radius,
+                      std::int64_t step, int from, int to, Put &&put)
+{
+    constexpr std::int64_t kOne = 1 << 16, kHalf = kOne / 2;
+    const std::int64_t first =
+        std::max<std::int64_t>(from, (centre - half - kHalf + kOne - 1) >> 16);
+    const std::int64_t last = std::min<std::int64_t>(to, (centre + half - kHalf) >> 16);
+    std::int64_t v = (((first << 16) + kHalf - centre) * step) >> 16;
+    for (std::int64_t k = first; k <= last; ++k, v += step) {
+        const std::int64_t cover = radius - (v < 0 ? -v : v);
+        if (cover > 0)
+            put(int(k), std::uint32_t(cover >= kOne ? 255 : (cover * 255 + kHalf) >> 16));
+    }
+}
+
+// Calls put(x, y, coverage) once for each pixel of area that the capsule of the given radius
+// covers at all. Along the segment, away from its ends, a row (a column, for a flat segment)
+// is a span around the segment's centre line; the rest is measured pixel by pixel.
+template <class Put>
+void RasterCapsule(const Capsule &c, double radius, const QRect &area, Put &&put)
+{
+    const double nx = -c.dy, ny = c.dx;
+    const double bx = c.ax + c.dx * c.length, by = c.ay + c.dy * c.length;
+    // Each pixel of rows y0..y1 and columns x0..x1, by its distance to the segment.
+    auto exact = [&](int x0, int x1, int y0, int y1) {
+        y0 = std::max(y0, std::max(area.top(), int(std::floor(std::max(c.top, -1e9) - 0.5))));
+        y1 = std::min(y1, std::min(area.bottom(), int(std::ceil(std::min(c.bottom, 1e9) - 0.5))));
+        x0 = std::max(x0, std::max(area.left(), int(std::floor(std::max(c.left, -1e9) - 0.5))));
+        x1 = std::min(x1, std::min(area.right(), int(std::ceil(std::min(c.right, 1e9) - 0.5))));
+        for (int y = y0; y <= y1; ++y) {
+            const double ty = y + 0.5 - c.ay;
+            double u = (x0 + 0.5 - c.ax) * c.dx + ty * c.dy;
+            double v = (x0 + 0.5 - c.ax) * nx + ty * ny;
+            for (int x = x0; x <= x1; ++x, u += c.dx, v += nx) {
+                const double du = u < 0.0 ? u : u > c.length ? u - c.length : 0.0;
+                const double d = du == 0.0 ? std::abs(v) : std::sqrt(du * du + v * v);
+                if (const std::uint32_t cover = CoverageAt(radius, d))
+                    put(x, y, cover);
+            }
+        }
+    };
+    const int left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
+    // Near enough for 16.16 fixed point along the segment (a property of the segment alone, so
+    // that every area draws it the same way).
+    constexpr double kNear = 1e7;
+    const bool bounded = std::abs(c.ax) < kNear && std::abs(c.ay) < kNear && std::abs(bx) < kNear &&
+                         std::abs(by) < kNear;
+    if (c.length <= 0.0) {
+        exact(left, right, top, bottom);
+        return;
+    }
+    if (std::abs(c.dy) >= std::abs(c.dx)) { // steep: rows
+        const double ylo = std::min(c.ay, by), yhi = std::max(c.ay, by);
+        // The rows whose centres lie more than the radius inside the ends: every pixel of
+        // them within the radius of the line lies beside the segment, not beyond an end.
+        const double yFrom = std::max(ylo + radius - 0.5, top - 2.0);
+        const double yTo = std::min(yhi - radius - 0.5, bottom + 2.0);
+        int first = int(std::floor(yFrom)) + 1, last = int(std::ceil(yTo)) - 1;
+        if (first > last) {
+            exact(left, right, top, bottom);
+            return;
+        }
+        exact(left, right, top, first - 1);
+        exact(left, right, last + 1, bottom);
+        // The row the centre line is measured from, whatever the area.
+        const double reference = std::floor(ylo + radius - 0.5) + 1.0;
+        const double slope = c.dx / c.dy, half = radius / std::abs(nx), step = std::abs(nx);
+        const double xFirst = c.ax + (reference + 0.5 - c.ay) * slope;
+        first = std::max(first, top);
+        last = std::min(last, bottom);
+        if (bounded) {
+            const int ref = int(reference);
+            // In fixed point, each row's centre from the reference row's.
+            const auto base = std::int64_t(std::llround(xFirst * 65536.0));
+            const auto inc = std::int64_t(std::llround(slope * 65536.0));
+            const auto h = std::int64_t(half * 65536.0), r = std::int64_t(radius * 65536.0);
+            const auto st = std::int64_t(step * 65536.0);
+            for (int y = first; y <= last; ++y)
+                FixedSpan(base + (y - ref) * inc, h, r, st, left, right,
+                          [&](int x, std::uint32_t cover) { put(x, y, cover); });
+            return;
+        }
+        for (int y = first; y <= last; ++y) {
+            const double xc = c.ax + (y + 0.5 - c.ay) * slope;
+            int x0, x1;
+            if (!PixelSpan(xc - half, xc + half, left, right, x0, x1))
+                continue;
+            double v = (x0 + 0.5 - xc) * step;
+            for (int x = x0; x <= x1; ++x, v += step)
+                if (const std::uint32_t cover = CoverageAt(radius, std::abs(v)))
+                    put(x, y, cover);
+        }
+    } else { // flat: columns
+        const double xlo = std::min(c.ax, bx), xhi = std::max(c.ax, bx);
+        const double xFrom = std::max(xlo + radius - 0.5, left - 2.0);
+        const double xTo = std::min(xhi - radius - 0.5, right + 2.0);
+        int first = int(std::floor(xFrom)) + 1, last = int(std::ceil(xTo)) - 1;
+        if (first > last) {
+            exact(left, right, top, bottom);
+            return;
+        }
+        exact(left, first - 1, top, bottom);
+        exact(last + 1, right, top, bottom);
+        // The column the centre line is measured from, whatever the area.
+        const double reference = std::floor(xlo + radius - 0.5) + 1.0;
+        const double slope = c.dy / c.dx, half = radius / std::abs(ny), step = std::abs(ny);
+        const double yFirst = c.ay + (reference + 0.5 - c.ax) * slope;
+        first = std::max(first, left);
+        last = std::min(last, right);
+        if (bounded) {
+            const int ref = int(reference);
+            const auto base = std::int64_t(std::llround(yFirst * 65536.0));
+            const auto inc = std::int64_t(std::llround(slope * 65536.0));
+            const auto h = std::int64_t(half * 65536.0), r = std::int64_t(radius * 65536.0);
+            const auto st = std::int64_t(step * 65536.0);
+            for (int x = first; x <= last; ++x)
+                FixedSpan(base + (x - ref) * inc, h, r, st, top, bottom,
+                          [&](int y, std::uint32_t cover) { put(x, y, cover); });
+            return;
+        }
+        for (int x = first; x <= last; ++x) {
+            const double yc = c.ay + (x + 0.5 - c.ax) * slope;
+            int y0, y1;
+            if (!PixelSpan(yc - half, yc + half, top, bottom, y0, y1))
+                continue;
+            double v = (y0 + 0.5 - yc) * step;
+            for (int y = y0; y <= y1; ++y, v += step)
+                if (const std::uint32_t cover = CoverageAt(radius, std::abs(v)))
+                    put(x, y, cover);
+        }
+    }
+}
+
+constexpr int kStrip = 128; // columns of the coverage mask
+
+// The coverage of the pixels of one strip of columns, the most any part of the trace gives,
+// for a see-through colour to be blended once.
+class CoverageMask {
+public:
+    // A strip width columns wide over rows top .. top + height - 1; clear (Blend clears it
+    // again).
+    CoverageMask(int width, int top, int height)
+        : FWidth(width), FTop(top), FMask(std::size_t(width) * std::size_t(height), 0),
+          FLo(std::size_t(height), INT_MAX), FHi(std::size_t(height), INT_MIN)
+    {
+    }
+
+    // The strip's first column.
+    void MoveTo(int left) { FLeft = left; }
+
+    void Put(int x, int y, std::uint32_t cover)
+    {
+        std::uint8_t &cell =
+            FMask[std::size_t(y - FTop) * std::size_t(FWidth) + std::size_t(x - FLeft)];
+        cell = cover > cell ? std::uint8_t(cover) : cell;
+        Mark(y, x, x);
+    }
+
+    // Whole pixels of the rectangle (inside the strip) fully covered.
+    void Fill(int left, int right, int top, int bottom)
+    {
+        for (int y = top; y <= bottom; ++y) {
+            std::memset(FMask.data() + std::size_t(y - FTop) * std::size_t(FWidth) +
+                            std::size_t(left - FLeft),
+                        255, std::size_t(right - left + 1));
+            Mark(y, left, right);
+        }
+    }
+
+    // Blends the colour at each pixel's coverage (color[c] + p (inverse[c]) / 255) and clears
+    // the mask for the next strip; records the pixels in drawn.
+    void Blend(const Target &t, const std::uint32_t *color, const std::uint32_t *inverse,
+               ColumnSpans &drawn)
+    {
+        for (int y = FRowsLo; y <= FRowsHi; ++y) {
+            int &lo = FLo[std::size_t(y - FTop)], &hi = FHi[std::size_t(y - FTop)];
+            if (lo > hi)
+                continue;
+            std::uint8_t *m = FMask.data() + std::size_t(y - FTop) * std::size_t(FWidth);
+            std::uint32_t *p = t.pixels + std::ptrdiff_t(y) * t.stride;
+            for (int x = lo; x <= hi; ++x) {
+                if (const std::uint32_t c = m[x - FLeft]) {
+                    p[x] = color[c] + ByteMul(p[x], inverse[c]);
+                    m[x - FLeft] = 0;
+                    drawn.Add(x, y, y);
+                }
+            }
+            lo = INT_MAX;
+            hi = INT_MIN;
+        }
+        FRowsLo = INT_MAX;
+        FRowsHi = INT_MIN;
+    }
+
+private:
+    // Row y holds coverage in columns left..right.
+    void Mark(int y, int left, int right)
+    {
+        int &lo = FLo[std::size_t(y - FTop)], &hi = FHi[std::size_t(y - FTop)];
+        lo = left < lo ? left : lo;
+        hi = right > hi ? right : hi;
+        FRowsLo = y < FRowsLo ? y : FRowsLo;
+        FRowsHi = y > FRowsHi ? y : FRowsHi;
+    }
+    int FLeft = 0, FWidth, FTop;
+    std::vector<std::uint8_t> FMask;
+    std::vector<int> FLo, FHi; // per row, the columns that hold coverage
+    int FRowsLo = INT_MAX, FRowsHi = INT_MIN;
+};
+
+} // namespace
+
+void StrokeTrace(const Target &t, const Trace &trace, ColumnSpans &drawn)
+{
+    const QRect &clip = t.clip;
+    if (clip.isEmpty())
+        return;
+    const double width = std::max(1.0, trace.width);
+    const double radius = width / 2.0 + 0.5; // where a pixel's centre gets some coverage
+    std::vector<Capsule> capsules;
+    capsules.reserve(trace.line.size());
+    const double margin = width + 8.0;
+    CapsuleBuilder build(width, trace.dashes,
+                         QRectF(-margin, -margin, t.width + 2 * margin, t.height + 2 * margin),
+                         capsules);
+    for (std::size_t k = 0; k + 1 < trace.pieces.size(); ++k) {
+        const std::size_t from = trace.pieces[k], count = trace.pieces[k + 1] - from;
+        if (count > 0)
+            build.Piece(std::span<const QPointF>(trace.line.data() + from, count));
+    }
+    // The colour at each coverage, and what is left of the pixel under it.
+    const std::uint32_t premul = ByteMul(0xFF000000u | trace.rgb, trace.alpha);
+    std::uint32_t color[256], inverse[256];
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        color[c] = ByteMul(premul, c);
+        inverse[c] = 255 - (color[c] >> 24);
+    }
+    auto reaches = [](const Capsule &c, int x0, int x1) {
+        return c.right - 0.5 >= x0 && c.left - 0.5 <= x1 + 1;
+    };
+    if (trace.alpha == 255) {
+        // An opaque colour: each part blended straight into the pixels (where two parts meet,
+        // their smoothed edges blend together, as QPainter's thin line and short pieces give
+        // them), leaving out what the bars cover, then the bars filled.
+        ColumnSpans under;
+        under.Reset(clip.left(), clip.width());
+        for (const QRect &bar : trace.bars) {
+            const QRect b = bar.normalized() & clip;
+            for (int x = b.left(); x <= b.right(); ++x)
+                under.Cover(x, b.top(), b.bottom());
+        }
+        for (const Capsule &c : capsules)
+            if (reaches(c, clip.left(), clip.right()))
+                RasterCapsule(c, radius, clip, [&](int x, int y, std::uint32_t cover) {
+                    if (under.Contains(x, y))
+                        return;
+                    std::uint32_t &p = t.pixels[std::ptrdiff_t(y) * t.stride + x];
+                    p = color[cover] + ByteMul(p, inverse[cover]);
+                    drawn.Add(x, y, y);
+                });
+        FillRects(t, trace.bars, trace.rgb, drawn);
+        return;
+    }
+    CoverageMask mask(std::min(kStrip, clip.width()), clip.top(), clip.height());
+    for (int x0 = clip.left(); x0 <= clip.right(); x0 += kStrip) {
+        const int x1 = std::min(clip.right(), x0 + kStrip - 1);
+        const QRect strip(x0, clip.top(), x1 - x0 + 1, clip.height());
+        mask.MoveTo(x0);
+        for (const Capsule &c : capsules)
+            if (reaches(c, x0, x1))
+                RasterCapsule(c, radius, strip,
+                              [&](int x, int y, std::uint32_t cover) { mask.Put(x, y, cover); });
+        for (const QRect &bar : trace.bars) {
+            const QRect b = bar.normalized() & strip;
+            if (!b.isEmpty())
+                mask.Fill(b.left(), b.right(), b.top(), b.bottom());
+        }
+        mask.Blend(t, color, inverse, drawn);
+    }
+}
+
 void DrawTrace(const Target &t, const Trace &trace, ColumnSpans &cover, ColumnSpans &drawn)
 {
     if (t.clip.isEmpty())
         return;
+    if (trace.width > 0.0) {
+        StrokeTrace(t, trace, drawn);
+        return;
+    }
     const ColumnSpans *skip = nullptr;
     if (!trace.bars.empty()) {
         // The line's pixels under a bar are covered by it: they need not be drawn.
@@ -447,11 +932,15 @@ std::optional<Columns> ChangedColumns(const std::vector<Trace> &before,
     if (before.size() != now.size())
         return std::nullopt;
     double lo = HUGE_VAL, hi = -HUGE_VAL; // x of the points whose segments may draw otherwise
+    double reach = 2.0;                   // columns a segment draws beyond its ends
     int barLeft = INT_MAX, barRight = INT_MIN;
     for (std::size_t s = 0; s < now.size(); ++s) {
         const Trace &o = before[s], &n = now[s];
-        if (!o.direct || !n.direct || o.rgb != n.rgb || o.pieces.size() != n.pieces.size())
+        if (!o.direct || !n.direct || o.rgb != n.rgb || o.pieces.size() != n.pieces.size() ||
+            o.width != n.width || o.alpha != n.alpha || o.dashes != n.dashes)
             return std::nullopt;
+        // A segment draws up to two columns beyond its ends, a stroked one its radius more.
+        reach = std::max(reach, 2.0 + std::ceil(n.width / 2.0 + 0.5));
         const auto [head, tail] = Alike(o.line, n.line, SamePoint);
         const std::size_t n0 = o.line.size(), n1 = n.line.size();
         // Every break lies where the points before it are alike (and at the same place), or
@@ -478,7 +967,9 @@ std::optional<Columns> ChangedColumns(const std::vector<Trace> &before,
                 if (size == 0)
                     continue;
                 const std::size_t first = head >= 2 ? head - 2 : 0;
-                const std::size_t last = std::min(size - 1, size - tail + 1);
+                // A pattern goes on from where the points differ to the end.
+                const std::size_t last =
+                    t->dashes.empty() ? std::min(size - 1, size - tail + 1) : size - 1;
                 for (std::size_t i = first; i <= last; ++i) {
                     const double x = t->line[i].x();
                     if (std::isnan(x))
@@ -498,8 +989,8 @@ std::optional<Columns> ChangedColumns(const std::vector<Trace> &before,
     }
     Columns c;
     if (lo <= hi) {
-        // A segment draws up to two columns beyond its ends; one more for safety.
-        const double margin = 3.0, far = 8.0;
+        // One more column for safety.
+        const double margin = reach + 1.0, far = reach + 6.0;
         c.left =
             int(std::floor(std::clamp(lo, clip.left() - far, clip.right() + far))) - int(margin);
         c.right =

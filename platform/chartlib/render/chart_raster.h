@@ -79,19 +79,32 @@ void AntialiasedPolyline(const Target &t, std::span<const QPointF> points, std::
                          const ColumnSpans *skip, ColumnSpans &drawn);
 
 // What one subset of a trace draws: the smoothed line through points in device pixels, broken
-// into pieces (pieces holds where each starts, and the line's end), and the opaque bars filled
-// over it, in one colour. direct: all of it is drawn straight into the pixels (DrawTrace); else
-// some of it goes through QPainter.
+// into pieces (pieces holds where each starts, and the line's end), and the bars filled over it,
+// in one colour. direct: all of it is drawn straight into the pixels (DrawTrace); else it goes
+// through QPainter. A width of 0 is the thin line of an opaque colour (AntialiasedPolyline, the
+// bars filled after it); any other line is stroked (StrokeTrace).
 struct Trace {
     std::vector<QPointF> line;
     std::vector<std::size_t> pieces;
     std::vector<QRect> bars;
     std::uint32_t rgb = 0;
     bool direct = false;
+    double width = 0.0;         // device pixels of a stroked line
+    std::uint8_t alpha = 255;   // of a stroked line's colour
+    std::vector<double> dashes; // a stroked line's pattern, on and off in widths; none: solid
 };
 
+// A stroked trace: the line of the trace's width with square caps at the ends of each piece
+// (and of each dash when wider than a pixel) and bevelled joins, antialiased, and its bars, in
+// one colour that may be see-through: every pixel is blended once, with the most any part of
+// the trace covers of it, so the line is as dark where it crosses itself as elsewhere. Each
+// pixel's coverage depends on the trace alone: inside a narrower clip, the pixels of the whole
+// trace. Records the pixels drawn in drawn.
+void StrokeTrace(const Target &t, const Trace &trace, ColumnSpans &drawn);
+
 // Draws a direct trace: its line, leaving out what the bars cover, then the bars (within the
-// clip, as the whole trace gives them there). cover is room for the bars' rows.
+// clip, as the whole trace gives them there; a stroked trace, StrokeTrace). cover is room for
+// the bars' rows.
 void DrawTrace(const Target &t, const Trace &trace, ColumnSpans &cover, ColumnSpans &drawn);
 
 // The device columns from left to right (none when left > right).

@@ -842,6 +842,14 @@ double ChartView::PixelRatio() const
     return std::isfinite(ratio) ? std::clamp(ratio, 1.0, 4.0) : 1.0;
 }
 
+int ChartPixelPeriod(double ratio)
+{
+    for (int k = 1; k <= 8; ++k)
+        if (const double d = k * ratio; d == std::floor(d))
+            return k;
+    return 0;
+}
+
 Rebuild ChooseRebuild(const RebuildFlags &k)
 {
     // What lies over the whole plot would blend again over kept pixels when it is see-through.
@@ -882,15 +890,14 @@ void ChartView::ResetImage()
         FCanvas.ForgetBackground();
         FImageHasLayer = false;
     }
-    // At a whole number of device pixels per chart pixel the plot has whole device pixels: the
-    // subsets are drawn straight into them, a change of the data draws the plot again over its
-    // background, where the last subsets were, and a change of a property that leaves the plot
-    // as it was drawn keeps its pixels and draws what lies around it.
-    const int scale = int(ratio);
-    const bool whole = double(scale) == ratio;
+    // Where a few chart pixels make whole device pixels (one at 1 and 2, two at 1.5), the plot
+    // has whole device pixels: the subsets are drawn straight into them, a change of the data
+    // draws the plot again over its background, where the last subsets were, and a change of a
+    // property that leaves the plot as it was drawn keeps its pixels and draws what lies around
+    // it.
+    const bool whole = ChartPixelPeriod(ratio) > 0;
     const QRect area = f.plot.adjusted(0, 0, 1, 1); // the plot's fill, frame and clip
-    const QRect plotPixels(area.left() * scale, area.top() * scale, area.width() * scale,
-                           area.height() * scale);
+    const QRect plotPixels = DeviceMap{ratio, ratio, 0.0, 0.0}.Map(area);
     const QRect plotInImage = plotPixels & FImage.rect();
     std::vector<double> plotKey = PlotKey(f);
     const ChartStyle &st = f.style;
@@ -938,7 +945,8 @@ void ChartView::ResetImage()
             p.end();
             FLayerPlotKey = std::move(plotKey);
         } else {
-            std::vector<SubsetTrace> traces = TraceSubsets(f, true);
+            const DeviceMap device{ratio, ratio, 0.0, 0.0};
+            std::vector<SubsetTrace> traces = TraceSubsets(f, &device);
             if (way == Rebuild::ChangedColumns && !RedrawChangedColumns(FCanvas, last, traces))
                 way = Rebuild::PlotContents;
             if (way == Rebuild::PlotContents) {

@@ -109,7 +109,8 @@ struct RebuildFlags {
     // What is drawn over the whole plot (the axes, the grid in front) is opaque, so that
     // drawing it again over kept pixels gives them again.
     bool opaqueOver = true;
-    // A whole number of device pixels per chart pixel: the plot has whole device pixels.
+    // A few chart pixels make a whole number of device pixels (ChartPixelPeriod): the plot
+    // has whole device pixels.
     bool wholePixels = true;
     // The texts of the frame, and of the layer drawn last, lie clear of the plot.
     bool textsClear = false, layerTextsClear = false;
@@ -213,13 +214,19 @@ private:
     void DrawLayer(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas) const;
     // What lies over the plot's background: subsets, the grid when it is in front, the axes.
     // With frame given, the axes are put as those pixels instead of being drawn (FrameOf).
-    // One subset made ready to draw: its pen, its bars in chart pixels, and what it draws in
-    // device pixels (directBars: its bars are filled straight into the screen image).
+    // One subset made ready to draw: its pen, its bars in chart pixels, and what it draws (in
+    // device pixels when it is drawn straight into them).
     struct SubsetTrace {
         QPen pen;
         std::vector<QRect> spans;
         raster::Trace trace;
-        bool directBars = false;
+    };
+    // How chart pixels map to the device pixels of an image: scaled, then moved.
+    struct DeviceMap {
+        double sx = 1.0, sy = 1.0, dx = 0.0, dy = 0.0;
+        QPointF Map(const QPointF &p) const { return {p.x() * sx + dx, p.y() * sy + dy}; }
+        // The device pixels of a rectangle of whole chart pixels (edges rounded).
+        QRect Map(const QRect &r) const;
     };
     // With traces given (from TraceSubsets), they are drawn.
     void DrawPlotContents(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
@@ -237,15 +244,22 @@ private:
     // Everything of a layer outside the plot, over a plot whose pixels are kept: the desk, the
     // grid and axes where they reach beyond the plot, the texts.
     void DrawAroundPlot(QPainter &p, const ChartFrame &f) const;
+    // On the screen image (painted at its device pixel ratio, a ratio that keeps the plot): puts
+    // what the grid and the axes give beyond the plot as the pixels they drew (FrameBeyondPlot,
+    // found once for what the plot is drawn from and the size); false, with nothing drawn,
+    // elsewhere or when they draw anything not opaque there.
+    bool PutBeyondPlot(QPainter &p, const ChartFrame &f) const;
+    bool FrameBeyondPlot(const ChartFrame &f, raster::OpaquePixels &out) const;
     // Vertical lines, graph annotations, then the axes again (the frame lies over the lines'
     // ends, with the pixels it has in the layer). When given, before is told the chart pixels
     // each line, mark and text will draw on, before it is drawn.
     using OverlayHook = std::function<void(const QRectF &)>;
     void DrawOverlays(QPainter &p, const ChartFrame &f, const OverlayHook *before) const;
     bool HasOverlays() const;
-    // The subsets reduced to the columns of the plot, lines and bars; canvas: to be drawn into
-    // the screen image's pixels (PlotCanvas).
-    std::vector<SubsetTrace> TraceSubsets(const ChartFrame &f, bool canvas) const;
+    // The subsets reduced to the columns of the plot, lines and bars; with device given, to be
+    // drawn straight into the pixels of an image (PlotCanvas, or the image a painter draws
+    // into), in its device pixels.
+    std::vector<SubsetTrace> TraceSubsets(const ChartFrame &f, const DeviceMap *device) const;
     // Draws the subsets (traced: made ready already); with a canvas, keeps in it what they drew.
     void DrawSubsets(QPainter &p, const ChartFrame &f, raster::PlotCanvas *canvas,
                      std::vector<SubsetTrace> *traced = nullptr) const;
@@ -298,6 +312,10 @@ private:
     raster::OpaquePixels FAxesPixels;
     std::vector<double> FAxesPlotKey;
     bool FAxesValid = false;
+    // The grid's and axes' pixels beyond the plot (PutBeyondPlot), for FBeyondKey.
+    mutable raster::OpaquePixels FBeyondPixels;
+    mutable std::vector<double> FBeyondKey;
+    mutable bool FBeyondValid = false;
     raster::PlotCanvas FCanvas;
     raster::SavedPixels FUnderOverlays;
     QSize FLayerSize;
@@ -325,6 +343,10 @@ private:
     QPoint FBandStart, FBandEnd;
     double FPixelRatio = 0.0; // 0: follow the screen
 };
+
+// The fewest chart pixels (at most 8) that are a whole number of device pixels at a device pixel
+// ratio (1 at 1 and 2, 2 at 1.5, 4 at 1.25); 0 when there are none.
+int ChartPixelPeriod(double ratio);
 
 // The view of a chart (attached on first use), or null for an unknown handle.
 ChartView *ViewOf(HCHART h);
