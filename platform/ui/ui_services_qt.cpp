@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -206,6 +207,10 @@ private:
         edit->clear();
         setDirectory(typed.front());
         ClearListSelection();
+        // The completions offered while the folder's name was typed would
+        // stay open, empty, over the dialog.
+        if (QCompleter *completer = edit->completer(); completer && completer->popup())
+            completer->popup()->hide();
         return true;
     }
 

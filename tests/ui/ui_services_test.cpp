@@ -6,7 +6,9 @@
 #include "platform/ui/ui_services_script.h"
 #include "tests/support/when_modal.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -262,7 +264,7 @@ TEST(QtServices, ATypedFolderIsEnteredAndTheNameBoxEmptied)
         dialog.DefaultExt = "TXT";
         dialog.InitialDir = dir.path();
         QString afterFolder = "<not entered>", afterEmptyEnter = "<not pressed>";
-        bool stillOpen = false;
+        bool stillOpen = false, completionsShown = true;
         WhenModal<QFileDialog>([&](QFileDialog *d) {
             auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(edit, nullptr);
@@ -272,9 +274,15 @@ TEST(QtServices, ATypedFolderIsEnteredAndTheNameBoxEmptied)
             };
             edit->setFocus();
             edit->setText("adir");
+            // The name box offers the folder's completions as it is typed.
+            QCompleter *completer = edit->completer();
+            ASSERT_NE(completer, nullptr);
+            completer->setCompletionPrefix("adir");
+            completer->complete();
             enter();
             stillOpen = d->isVisible();
             afterFolder = QDir(d->directory()).absolutePath() + "|" + edit->text();
+            completionsShown = completer->popup()->isVisible();
             enter(); // again, on the empty box
             afterEmptyEnter = QDir(d->directory()).absolutePath() + "|" + edit->text();
             edit->setText("data.txt");
@@ -286,6 +294,7 @@ TEST(QtServices, ATypedFolderIsEnteredAndTheNameBoxEmptied)
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(afterFolder, QDir(dir.filePath("adir")).absolutePath() + "|");
         EXPECT_EQ(afterEmptyEnter, afterFolder);
+        EXPECT_FALSE(completionsShown); // nothing left over the dialog
         EXPECT_EQ(dialog.FileName, QDir(dir.filePath("adir")).absolutePath() + "/data.txt");
     }
 }
