@@ -14,6 +14,7 @@
 // 0.5 of its whole replot at every size; a cursor move at most 0.3 ms; peak memory at most 1.5
 // times the arrays. Run with --benchmark_repetitions=5 for the median of five runs.
 #include "bench/bench_main.h"
+#include "bench/chartlib/median_times.h"
 #include "bench/chartlib/redraw_data.h"
 #include "chart/control/gxsgraph.h"
 #include "platform/chartlib/render/chart_render.h"
@@ -223,21 +224,8 @@ MemoryFigure MeasureMemory()
 
 // Prints the usual lines and keeps each run's time for the table at the end (the median of the
 // repetitions when --benchmark_repetitions asks for several).
-class SideBySide : public benchmark::ConsoleReporter {
+class SideBySide : public bench::TMedianTimes {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_message.empty())
-                continue;
-            const int points = std::stoi(r.run_name.args.substr(r.run_name.args.find(':') + 1));
-            if (r.run_type == Run::RT_Iteration)
-                FTimes[r.run_name.function_name][points].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")
-                FMedians[r.run_name.function_name][points] = r.GetAdjustedRealTime();
-        }
-    }
     // One line a size, which scripts read: points, ours after a data change, ours after a
     // property change, QCustomPlot's whole replot, QCustomPlot's buffered-layer replot (all
     // in ms), the data change against the layer replot, the property change against the
@@ -262,26 +250,6 @@ public:
                         "arrays of %.1f MB (goal: at most 1.5)\n",
                         kMemoryPoints, m.chartMb, m.chartMb / m.arraysMb, m.arraysMb);
     }
-
-private:
-    double Time(const std::string &function, int points) const
-    {
-        if (auto m = FMedians.find(function); m != FMedians.end())
-            if (auto t = m->second.find(points); t != m->second.end())
-                return t->second;
-        auto f = FTimes.find(function);
-        if (f == FTimes.end())
-            return 0;
-        auto t = f->second.find(points);
-        if (t == f->second.end() || t->second.empty())
-            return 0;
-        std::vector<double> times = t->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t k = times.size() / 2;
-        return times.size() % 2 ? times[k] : (times[k - 1] + times[k]) / 2.0;
-    }
-    std::map<std::string, std::map<int, std::vector<double>>> FTimes;
-    std::map<std::string, std::map<int, double>> FMedians;
 };
 
 SideBySide gReporter;

@@ -5,6 +5,7 @@
 // at most 6 ms for a million points; automatic ranges at most 1.2 times fixed ones at every size
 // (the range of the data is kept as values arrive, not found again by a pass over all of them).
 #include "bench/bench_main.h"
+#include "bench/chartlib/median_times.h"
 #include "bench/chartlib/redraw_data.h"
 #include "platform/chartlib/render/chart_render.h"
 #include "platform/chartlib/render/chart_view.h"
@@ -67,23 +68,8 @@ BENCHMARK(BM_Redraw)->Apply(Sizes);
 
 // Prints the usual lines and, at the end, one line a size: points, fixed ranges (ms),
 // automatic ranges (ms), their ratio (the median of the repetitions when there are several).
-class Ranges : public benchmark::ConsoleReporter {
+class Ranges : public bench::TMedianTimes {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_message.empty() || r.run_name.args.empty())
-                continue;
-            int points = 0, manual = 0;
-            if (std::sscanf(r.run_name.args.c_str(), "points:%d/manual:%d", &points, &manual) != 2)
-                continue;
-            if (r.run_type == Run::RT_Iteration)
-                FTimes[{points, manual}].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")
-                FMedians[{points, manual}] = r.GetAdjustedRealTime();
-        }
-    }
     void Table() const
     {
         std::printf("\npoints fixed-ranges-ms automatic-ranges-ms automatic/fixed\n");
@@ -98,18 +84,9 @@ public:
 private:
     double Time(int points, int manual) const
     {
-        if (auto m = FMedians.find({points, manual}); m != FMedians.end())
-            return m->second;
-        auto t = FTimes.find({points, manual});
-        if (t == FTimes.end() || t->second.empty())
-            return 0;
-        std::vector<double> times = t->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t k = times.size() / 2;
-        return times.size() % 2 ? times[k] : (times[k - 1] + times[k]) / 2.0;
+        return TMedianTimes::Time("BM_Redraw", "points:" + std::to_string(points) +
+                                                   "/manual:" + std::to_string(manual));
     }
-    std::map<std::pair<int, int>, std::vector<double>> FTimes;
-    std::map<std::pair<int, int>, double> FMedians;
 };
 
 Ranges gReporter;

@@ -22,6 +22,7 @@
 // Run with --benchmark_repetitions=3 --benchmark_report_aggregates_only=true for medians.
 #include "app/graph_files.h"
 #include "bench/bench_main.h"
+#include "bench/chartlib/median_times.h"
 #include "bench/chartlib/redraw_data.h"
 #include "chart/control/gxsgraph.h"
 #include "platform/chartlib/render/chart_render.h"
@@ -401,21 +402,8 @@ MemoryFigure MeasureMemory()
 
 // ---- the table -------------------------------------------------------------------------------
 
-class Table : public benchmark::ConsoleReporter {
+class Table : public bench::TMedianTimes {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (!r.error_message.empty())
-                continue;
-            const int points = std::stoi(r.run_name.args.substr(r.run_name.args.find(':') + 1));
-            if (r.run_type == Run::RT_Iteration)
-                FTimes[r.run_name.function_name][points].push_back(r.GetAdjustedRealTime());
-            else if (r.aggregate_name == "median")
-                FMedians[r.run_name.function_name][points] = r.GetAdjustedRealTime();
-        }
-    }
     void Print(const MemoryFigure &m) const
     {
         const double ratio = qApp ? qApp->devicePixelRatio() : 1.0;
@@ -435,26 +423,6 @@ public:
                         "%.2f times its X and Y arrays of %.1f MB (goal: at most %.1f)\n",
                         m.heldMb, m.heldMb / m.arraysMb, m.arraysMb, ratio > 1.0 ? 2.5 : 1.5);
     }
-
-private:
-    double Time(const std::string &function, int points) const
-    {
-        if (auto m = FMedians.find(function); m != FMedians.end())
-            if (auto t = m->second.find(points); t != m->second.end())
-                return t->second;
-        auto f = FTimes.find(function);
-        if (f == FTimes.end())
-            return 0;
-        auto t = f->second.find(points);
-        if (t == f->second.end() || t->second.empty())
-            return 0;
-        std::vector<double> times = t->second;
-        std::sort(times.begin(), times.end());
-        const std::size_t k = times.size() / 2;
-        return times.size() % 2 ? times[k] : (times[k - 1] + times[k]) / 2.0;
-    }
-    std::map<std::string, std::map<int, std::vector<double>>> FTimes;
-    std::map<std::string, std::map<int, double>> FMedians;
 };
 
 Table gTable;
