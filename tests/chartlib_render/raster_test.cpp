@@ -287,6 +287,61 @@ TEST(RasterDrawing, OnlyTheChangedColumnsOfATraceNeedDrawingAgain)
     EXPECT_FALSE(ChangedColumns(a, b, kClips[0])) << "the line closes";
 }
 
+// A background noted at a whole drawing is painted only when it is first needed, into pixels
+// that start a whole number of periods from the image's corner: put back, it has the pixels
+// that were drawn there, at any place of the plot; noted again from the same values it is
+// kept as painted, from others it waits to be painted again.
+TEST(RasterDrawing, ANotedBackgroundIsPaintedWhenFirstNeeded)
+{
+    // A pattern that depends on where each device pixel lies in the image.
+    auto pattern = [](int x, int y, int salt) {
+        return 0xFF000000u | std::uint32_t((x * 7 + y * 13 + salt * 101) & 0xFFFFFF);
+    };
+    for (const QRect &clip : {kClips[0], QRect(31, 22, 200, 101), kClips[1]})
+        for (const int period : {1, 3}) {
+            QImage img = Blank();
+            PlotCanvas canvas;
+            canvas.Begin(img, clip);
+            canvas.NoteBackground({1.0});
+            EXPECT_TRUE(canvas.BackgroundPending());
+            int painted = 0;
+            auto paint = [&](int salt) {
+                return [&, salt](QImage &store, QPoint origin) {
+                    ++painted;
+                    EXPECT_EQ(origin.x() % period, 0);
+                    EXPECT_EQ(origin.y() % period, 0);
+                    EXPECT_LE(origin.x(), clip.left());
+                    EXPECT_LE(origin.y(), clip.top());
+                    for (int y = 0; y < store.height(); ++y)
+                        for (int x = 0; x < store.width(); ++x)
+                            store.setPixel(x, y, pattern(origin.x() + x, origin.y() + y, salt));
+                };
+            };
+            canvas.PaintBackground(period, paint(0));
+            EXPECT_FALSE(canvas.BackgroundPending());
+            canvas.PaintBackground(period, paint(0)); // painted already
+            canvas.NoteBackground({1.0});
+            EXPECT_FALSE(canvas.BackgroundPending()) << "the same values";
+            EXPECT_EQ(painted, 1);
+            canvas.RestoreBackground(canvas.drawn, true);
+            QImage expected = Blank();
+            for (int y = clip.top(); y <= clip.bottom(); ++y)
+                for (int x = clip.left(); x <= clip.right(); ++x)
+                    expected.setPixel(x, y, pattern(x, y, 0));
+            EXPECT_EQ(img, expected) << clip.x() << " " << period;
+
+            canvas.NoteBackground({2.0});
+            EXPECT_TRUE(canvas.BackgroundPending()) << "other values";
+            EXPECT_EQ(canvas.BackgroundFrom(), std::vector<double>{2.0});
+            canvas.PaintBackground(period, paint(1));
+            canvas.RedrawColumns({clip.left() + 2, clip.left() + 4}, {});
+            for (int y = clip.top(); y <= clip.bottom(); ++y)
+                for (int x = clip.left() + 2; x <= clip.left() + 4; ++x)
+                    expected.setPixel(x, y, pattern(x, y, 1));
+            EXPECT_EQ(img, expected) << clip.x() << " " << period;
+        }
+}
+
 namespace {
 
 // A stroked trace of one piece drawn into a blank image within clip.

@@ -83,8 +83,8 @@ void ChartView::DrawLayer(QPainter &p, const ChartFrame &f, raster::PlotCanvas *
     p.fillRect(area, f.style.graphBack);
     if (!f.style.gridInFront && !(canvas && PutGrid(p, f)))
         DrawGrid(p, f);
-    if (canvas) // what the fill and the grid were drawn from
-        canvas->SaveBackground(BackgroundKey(f));
+    if (canvas) // what the fill and the grid were drawn from, painted when first needed
+        canvas->NoteBackground(BackgroundKey(f));
     DrawPlotContents(p, f, canvas);
     DrawTitles(p, f);
     p.restore();
@@ -361,6 +361,24 @@ void ChartView::DrawGrid(QPainter &p, const ChartFrame &f) const
             double x = std::round(f.PixelX(t.value));
             p.drawLine(QPointF(x, f.plot.top()), QPointF(x, f.plot.bottom()));
         }
+}
+
+void ChartView::PaintBackground(raster::PlotCanvas &canvas, const ChartFrame &f) const
+{
+    const int period = ChartPixelPeriod(f.penScale);
+    const int devicePeriod = int(period * f.penScale);
+    canvas.PaintBackground(devicePeriod, [&](QImage &image, QPoint origin) {
+        // As the layer draws them, moved by whole periods of chart pixels.
+        image.setDevicePixelRatio(f.penScale);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-origin.x() / devicePeriod * period, -origin.y() / devicePeriod * period);
+        const QRect area = f.plot.adjusted(0, 0, 1, 1);
+        FillDeskAround(p, f, area);
+        p.fillRect(area, f.style.graphBack);
+        if (!f.style.gridInFront)
+            DrawGrid(p, f);
+    });
 }
 
 bool ChartView::PutGrid(QPainter &p, const ChartFrame &f) const

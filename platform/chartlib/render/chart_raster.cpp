@@ -1023,15 +1023,44 @@ void PlotCanvas::Begin(QImage &image, const QRect &plot)
 void PlotCanvas::SaveBackground(std::vector<double> drawnFrom)
 {
     const QRect &r = FTarget.clip;
-    if (FBackgroundRect == r && FBackgroundFrom == drawnFrom)
+    if (!FPending && FBackgroundRect == r && FBackgroundFrom == drawnFrom)
+        return; // the same pixels
+    FBackgroundRect = r;
+    FStore = r;
+    FBackgroundFrom = std::move(drawnFrom);
+    FPending = false;
+    FBackground.resize(std::size_t(r.width()) * std::size_t(std::max(0, r.height())));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(Kept(r.left(), y),
+                    FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + r.left(),
+                    std::size_t(r.width()) * 4);
+}
+
+void PlotCanvas::NoteBackground(std::vector<double> drawnFrom)
+{
+    const QRect &r = FTarget.clip;
+    if (!FPending && FBackgroundRect == r && FBackgroundFrom == drawnFrom)
         return; // the same pixels
     FBackgroundRect = r;
     FBackgroundFrom = std::move(drawnFrom);
-    FBackground.resize(std::size_t(r.width()) * std::size_t(std::max(0, r.height())));
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(FBackground.data() + std::size_t(y - r.top()) * std::size_t(r.width()),
-                    FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + r.left(),
-                    std::size_t(r.width()) * 4);
+    FPending = !r.isEmpty();
+}
+
+void PlotCanvas::PaintBackground(int devicePeriod,
+                                 const std::function<void(QImage &, QPoint)> &paint)
+{
+    if (!FPending)
+        return;
+    FPending = false;
+    const QRect &r = FBackgroundRect;
+    const int period = std::max(1, devicePeriod);
+    const QPoint origin(std::max(0, r.left()) / period * period,
+                        std::max(0, r.top()) / period * period);
+    FStore = QRect(origin, r.bottomRight());
+    FBackground.assign(std::size_t(FStore.width()) * std::size_t(FStore.height()), 0xFFFFFFFFu);
+    QImage image(reinterpret_cast<uchar *>(FBackground.data()), FStore.width(), FStore.height(),
+                 qsizetype(FStore.width()) * 4, QImage::Format_RGB32);
+    paint(image, origin);
 }
 
 namespace {
@@ -1065,9 +1094,7 @@ void PlotCanvas::RestoreBackground(const ColumnSpans &spans, bool all)
         return;
     auto restore = [&](int x0, int x1, int lo, int hi) {
         for (int y = lo; y <= hi; ++y)
-            std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0,
-                        FBackground.data() + std::size_t(y - r.top()) * std::size_t(r.width()) +
-                            std::size_t(x0 - r.left()),
+            std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0, Kept(x0, y),
                         std::size_t(x1 - x0 + 1) * 4);
     };
     if (all)
@@ -1083,9 +1110,7 @@ void PlotCanvas::RedrawColumns(Columns columns, const std::vector<Trace> &traces
     if (r.isEmpty() || x0 > x1)
         return;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0,
-                    FBackground.data() + std::size_t(y - r.top()) * std::size_t(r.width()) +
-                        std::size_t(x0 - r.left()),
+        std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0, Kept(x0, y),
                     std::size_t(x1 - x0 + 1) * 4);
     drawn.Clear(x0, x1);
     Target t = FTarget;

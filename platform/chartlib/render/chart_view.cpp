@@ -911,7 +911,9 @@ void ChartView::ResetImage()
     k.wholePixels = whole;
     k.textsClear = FTextsClear;
     k.layerTextsClear = FLayerTextsClear;
-    k.backgroundKept = FCanvas.HasBackground(plotInImage);
+    k.backgroundKept =
+        FCanvas.HasBackground(plotInImage) &&
+        (!FCanvas.BackgroundPending() || FCanvas.BackgroundFrom() == BackgroundKey(f));
     k.axesKnown = FAxesValid && FAxesPlotKey == FLayerPlotKey;
     k.gridInFront = st.gridInFront;
     k.lastCounted = !FCanvas.drawnAll;
@@ -945,6 +947,7 @@ void ChartView::ResetImage()
             p.end();
             FLayerPlotKey = std::move(plotKey);
         } else {
+            PaintBackground(FCanvas, f);
             const DeviceMap device{ratio, ratio, 0.0, 0.0};
             std::vector<SubsetTrace> traces = TraceSubsets(f, &device);
             if (way == Rebuild::ChangedColumns && !RedrawChangedColumns(FCanvas, last, traces))

@@ -277,6 +277,9 @@ private:
     // look and the plot's edges; false, with nothing drawn, elsewhere or when a line draws
     // anything not opaque.
     bool PutGrid(QPainter &p, const ChartFrame &f) const;
+    // Paints the plot's background the canvas noted (the plot's fill and the grid behind it),
+    // as the layer of frame f drew them.
+    void PaintBackground(raster::PlotCanvas &canvas, const ChartFrame &f) const;
     // The pixels a grid line gives at chart pixel 0 .. period - 1 across it (vertical: a column
     // x, else a row y), relative to where it lies; false when they are not all opaque.
     bool GridLineOf(const ChartFrame &f, bool vertical, int at, raster::OpaquePixels &out) const;
