@@ -376,20 +376,32 @@ void ChartView::PaintBackground(raster::PlotCanvas &canvas, const ChartFrame &f)
         const QRect area = f.plot.adjusted(0, 0, 1, 1);
         FillDeskAround(p, f, area);
         p.fillRect(area, f.style.graphBack);
-        if (!f.style.gridInFront)
+        p.end();
+        if (!f.style.gridInFront && !PutGrid(image, origin, f)) {
+            p.begin(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(-origin.x() / devicePeriod * period, -origin.y() / devicePeriod * period);
             DrawGrid(p, f);
+        }
     });
 }
 
 bool ChartView::PutGrid(QPainter &p, const ChartFrame &f) const
 {
+    const std::optional<PaintedImage> image = ImageOf(p);
+    if (!image || image->sx != f.penScale || image->sy != f.penScale || image->dx != 0.0 ||
+        image->dy != 0.0 || p.hasClipping())
+        return false;
+    return PutGrid(*image->image, QPoint(0, 0), f);
+}
+
+bool ChartView::PutGrid(QImage &img, QPoint origin, const ChartFrame &f) const
+{
     const ChartStyle &s = f.style;
     if (s.gridControl == 3)
         return true;
-    const std::optional<PaintedImage> image = ImageOf(p);
     const int period = ChartPixelPeriod(f.penScale);
-    if (!image || period == 0 || image->sx != f.penScale || image->sy != f.penScale ||
-        image->dx != 0.0 || image->dy != 0.0 || p.hasClipping())
+    if (period == 0)
         return false;
     const std::vector<double> key = {
         f.penScale,           double(s.grid.rgba()),  double(s.gridStyle),    double(f.plot.left()),
@@ -403,7 +415,6 @@ bool ChartView::PutGrid(QPainter &p, const ChartFrame &f) const
     }
     if (!FGridValid)
         return false;
-    QImage &img = *image->image;
     auto *pixels = reinterpret_cast<std::uint32_t *>(img.bits());
     const int stride = img.bytesPerLine() / 4, w = img.width(), h = img.height();
     const int devicePeriod = int(period * f.penScale);
@@ -415,7 +426,8 @@ bool ChartView::PutGrid(QPainter &p, const ChartFrame &f) const
         const int shift = (c - r) / period * devicePeriod;
         const raster::OpaquePixels &line = FGridLines[std::size_t((vertical ? period : 0) + r)];
         for (const raster::OpaquePixels::Pixel &px : line.pixels) {
-            const int x = vertical ? px.x + shift : px.x, y = vertical ? px.y : px.y + shift;
+            const int x = (vertical ? px.x + shift : px.x) - origin.x();
+            const int y = (vertical ? px.y : px.y + shift) - origin.y();
             if (x >= 0 && x < w && y >= 0 && y < h)
                 pixels[std::ptrdiff_t(y) * stride + x] = px.rgb;
         }

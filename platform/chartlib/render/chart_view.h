@@ -277,6 +277,8 @@ private:
     // look and the plot's edges; false, with nothing drawn, elsewhere or when a line draws
     // anything not opaque.
     bool PutGrid(QPainter &p, const ChartFrame &f) const;
+    // The same into img, whose first pixel is device pixel origin of the screen image.
+    bool PutGrid(QImage &img, QPoint origin, const ChartFrame &f) const;
     // Paints the plot's background the canvas noted (the plot's fill and the grid behind it),
     // as the layer of frame f drew them.
     void PaintBackground(raster::PlotCanvas &canvas, const ChartFrame &f) const;
