@@ -885,7 +885,15 @@ void ChartView::ResetImage()
     const bool sameImage = FImage.size() == pixels && FImage.devicePixelRatio() == ratio;
     if (!sameImage) {
         FImage = QImage(pixels, QImage::Format_RGB32);
-        FImage.fill(kChartGround); // no pixel is left as the memory held it
+        // No pixel is left as the memory held it: a whole number of device pixels per chart
+        // pixel, with the desk and the plot's background opaque, makes the whole drawing that
+        // follows fill every pixel first; else the image is cleared.
+        const QRect area = f.plot.adjusted(0, 0, 1, 1);
+        const bool filled = ratio == std::floor(ratio) && pixels == f.size * int(ratio) &&
+                            QRect(QPoint(0, 0), f.size).contains(area) &&
+                            f.style.desk.alpha() == 255 && f.style.graphBack.alpha() == 255;
+        if (!filled)
+            FImage.fill(kChartGround);
         FImage.setDevicePixelRatio(ratio);
         FCanvas.ForgetBackground();
         FImageHasLayer = false;
