@@ -817,15 +817,22 @@ void ChartView::Relayout()
     Range x, y;
     FrameRanges(x, y);
     const QLocale locale; // the date lines are in its format
-    const bool same = FFrameKey && FFrameKey->size == size && FFrameKey->x == x &&
-                      FFrameKey->y == y && FFrameKey->generation == FGeneration &&
-                      FFrameKey->locale == locale;
-    if (!same) {
+    auto fits = [&](const std::optional<FrameKey> &k) {
+        return k && k->size == size && k->x == x && k->y == y && k->generation == FGeneration &&
+               k->locale == locale;
+    };
+    if (!fits(FFrameKey)) {
         if (FFrameKey && FFrameKey->locale != locale)
             FLayerValid = false; // its texts change, not its geometry
-        FFrame = BuildFrameWith(size, x, y);
-        FFrameKey = FrameKey{size, x, y, FGeneration, locale};
-        FTextsClear = TextsClearOfPlot(FFrame);
+        // The layout before this one comes back as it was (a zoom undone, a size given back).
+        std::swap(FFrame, FLastFrame);
+        std::swap(FFrameKey, FLastFrameKey);
+        std::swap(FTextsClear, FLastTextsClear);
+        if (!fits(FFrameKey)) {
+            FFrame = BuildFrameWith(size, x, y);
+            FFrameKey = FrameKey{size, x, y, FGeneration, locale};
+            FTextsClear = TextsClearOfPlot(FFrame);
+        }
     }
     ChartRect plot{FFrame.plot.left(), FFrame.plot.top(), FFrame.plot.right(),
                    FFrame.plot.bottom()};

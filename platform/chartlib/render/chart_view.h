@@ -303,6 +303,10 @@ private:
         QLocale locale;
     };
     std::optional<FrameKey> FFrameKey;
+    // The layout before the current one, kept to be taken again.
+    ChartFrame FLastFrame;
+    std::optional<FrameKey> FLastFrameKey;
+    bool FLastTextsClear = false;
     std::uint64_t FGeneration = 1;
     bool FTextsClear = false;
     QImage FImage;
