@@ -376,6 +376,44 @@ double Ink(const QImage &img)
 // ink of QPainter's wide antialiased pen, each pixel blended once where the line crosses itself,
 // lines to points as far as a double goes drawn without fault, and a line two pixels wide on a
 // pixel edge two crisp rows.
+// A dense opaque trace (a bar per column, the line through each column's first and last
+// points, as a screen at 1.5 or 2 device pixels per chart pixel strokes it): the line's
+// pixels beside the bars are those of the line stroked alone, and the bars lie over it.
+TEST(RasterDrawing, ADenseLineStrokedWithItsBarsIsTheLineUnderTheBars)
+{
+    std::mt19937 rng(31);
+    for (int trial = 0; trial < 24; ++trial) {
+        const QRect clip = kClips[trial % 3];
+        Trace t;
+        t.rgb = 0xFFFF00u;
+        t.direct = true;
+        t.width = trial % 4 == 0 ? 1.5 : trial % 4 == 1 ? 2.0 : trial % 4 == 2 ? 3.0 : 1.0;
+        const int barWidth = trial % 2 ? 2 : 1;
+        int level = kHeight / 2;
+        for (int x = 0; x < kWidth; x += barWidth) {
+            level = std::clamp(level + int(rng() % 41) - 20, 0, kHeight - 1);
+            const int lo = std::max(0, level - int(rng() % 60)), hi = level;
+            const auto first = double(lo + int(rng() % (hi - lo + 1)));
+            const auto last = double(lo + int(rng() % (hi - lo + 1)));
+            t.line.emplace_back(x + 0.25, first);
+            t.line.emplace_back(x + 0.75, last);
+            if (hi > lo)
+                t.bars.emplace_back(x, lo, barWidth, hi - lo + 1);
+        }
+        t.pieces = {0, t.line.size()};
+
+        ColumnSpans drawn;
+        const QImage withBars = Stroked(t, clip, drawn);
+        Trace alone = t;
+        alone.bars.clear();
+        QImage expected = Stroked(alone, clip, drawn);
+        const Target target{reinterpret_cast<std::uint32_t *>(expected.bits()),
+                            expected.bytesPerLine() / 4, expected.width(), expected.height(), clip};
+        FillRects(target, t.bars, t.rgb, drawn);
+        EXPECT_EQ(withBars, expected) << trial;
+    }
+}
+
 TEST(RasterDrawing, StrokedLinesAreTheSameInAnyClipAndLookLikeQPaintersWidePen)
 {
     std::mt19937 rng(13);

@@ -838,15 +838,45 @@ void StrokeTrace(const Target &t, const Trace &trace, ColumnSpans &drawn)
             for (int x = b.left(); x <= b.right(); ++x)
                 under.Cover(x, b.top(), b.bottom());
         }
-        for (const Capsule &c : capsules)
-            if (reaches(c, clip.left(), clip.right()))
-                RasterCapsule(c, radius, clip, [&](int x, int y, std::uint32_t cover) {
-                    if (under.Contains(x, y))
-                        return;
-                    std::uint32_t &p = t.pixels[std::ptrdiff_t(y) * t.stride + x];
-                    p = color[cover] + ByteMul(p, inverse[cover]);
-                    drawn.Add(x, y, y);
-                });
+        auto blend = [&](int x, int y, std::uint32_t cover) {
+            if (under.Contains(x, y))
+                return;
+            std::uint32_t &p = t.pixels[std::ptrdiff_t(y) * t.stride + x];
+            p = color[cover] + ByteMul(p, inverse[cover]);
+            drawn.Add(x, y, y);
+        };
+        for (const Capsule &c : capsules) {
+            if (!reaches(c, clip.left(), clip.right()))
+                continue;
+            // A steep part leaves out the rows that the bars cover in every column it may
+            // touch: it draws the same pixels in the rows above and below them (each row of
+            // a part is drawn alike whatever rows are drawn).
+            int lo = INT_MAX, hi = INT_MIN; // none
+            if (!trace.bars.empty() && std::abs(c.dy) >= std::abs(c.dx) &&
+                c.right - c.left < 64.0) {
+                const int x0 = std::max(clip.left(), int(std::floor(c.left - 0.5)) - 1);
+                const int x1 = std::min(clip.right(), int(std::ceil(c.right - 0.5)) + 1);
+                if (x0 <= x1) {
+                    lo = INT_MIN;
+                    hi = INT_MAX;
+                    for (int x = x0; x <= x1 && lo <= hi; ++x) {
+                        lo = std::max(lo, under.Lo(x));
+                        hi = std::min(hi, under.Hi(x));
+                    }
+                }
+            }
+            if (std::int64_t(hi) - lo < 4) {
+                RasterCapsule(c, radius, clip, blend);
+                continue;
+            }
+            const QRect above =
+                QRect(clip.left(), clip.top(), clip.width(), lo - clip.top()) & clip;
+            const QRect below = QRect(clip.left(), hi + 1, clip.width(), clip.bottom() - hi) & clip;
+            if (!above.isEmpty())
+                RasterCapsule(c, radius, above, blend);
+            if (!below.isEmpty())
+                RasterCapsule(c, radius, below, blend);
+        }
         FillRects(t, trace.bars, trace.rgb, drawn);
         return;
     }
