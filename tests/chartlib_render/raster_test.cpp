@@ -287,6 +287,61 @@ TEST(RasterDrawing, OnlyTheChangedColumnsOfATraceNeedDrawingAgain)
     EXPECT_FALSE(ChangedColumns(a, b, kClips[0])) << "the line closes";
 }
 
+// A background noted at a whole drawing is painted only when it is first needed, into pixels
+// that start a whole number of periods from the image's corner: put back, it has the pixels
+// that were drawn there, at any place of the plot; noted again from the same values it is
+// kept as painted, from others it waits to be painted again.
+TEST(RasterDrawing, ANotedBackgroundIsPaintedWhenFirstNeeded)
+{
+    // A pattern that depends on where each device pixel lies in the image.
+    auto pattern = [](int x, int y, int salt) {
+        return 0xFF000000u | std::uint32_t((x * 7 + y * 13 + salt * 101) & 0xFFFFFF);
+    };
+    for (const QRect &clip : {kClips[0], QRect(31, 22, 200, 101), kClips[1]})
+        for (const int period : {1, 3}) {
+            QImage img = Blank();
+            PlotCanvas canvas;
+            canvas.Begin(img, clip);
+            canvas.NoteBackground({1.0});
+            EXPECT_TRUE(canvas.BackgroundPending());
+            int painted = 0;
+            auto paint = [&](int salt) {
+                return [&, salt](QImage &store, QPoint origin) {
+                    ++painted;
+                    EXPECT_EQ(origin.x() % period, 0);
+                    EXPECT_EQ(origin.y() % period, 0);
+                    EXPECT_LE(origin.x(), clip.left());
+                    EXPECT_LE(origin.y(), clip.top());
+                    for (int y = 0; y < store.height(); ++y)
+                        for (int x = 0; x < store.width(); ++x)
+                            store.setPixel(x, y, pattern(origin.x() + x, origin.y() + y, salt));
+                };
+            };
+            canvas.PaintBackground(period, paint(0));
+            EXPECT_FALSE(canvas.BackgroundPending());
+            canvas.PaintBackground(period, paint(0)); // painted already
+            canvas.NoteBackground({1.0});
+            EXPECT_FALSE(canvas.BackgroundPending()) << "the same values";
+            EXPECT_EQ(painted, 1);
+            canvas.RestoreBackground(canvas.drawn, true);
+            QImage expected = Blank();
+            for (int y = clip.top(); y <= clip.bottom(); ++y)
+                for (int x = clip.left(); x <= clip.right(); ++x)
+                    expected.setPixel(x, y, pattern(x, y, 0));
+            EXPECT_EQ(img, expected) << clip.x() << " " << period;
+
+            canvas.NoteBackground({2.0});
+            EXPECT_TRUE(canvas.BackgroundPending()) << "other values";
+            EXPECT_EQ(canvas.BackgroundFrom(), std::vector<double>{2.0});
+            canvas.PaintBackground(period, paint(1));
+            canvas.RedrawColumns({clip.left() + 2, clip.left() + 4}, {});
+            for (int y = clip.top(); y <= clip.bottom(); ++y)
+                for (int x = clip.left() + 2; x <= clip.left() + 4; ++x)
+                    expected.setPixel(x, y, pattern(x, y, 1));
+            EXPECT_EQ(img, expected) << clip.x() << " " << period;
+        }
+}
+
 namespace {
 
 // A stroked trace of one piece drawn into a blank image within clip.
@@ -321,6 +376,44 @@ double Ink(const QImage &img)
 // ink of QPainter's wide antialiased pen, each pixel blended once where the line crosses itself,
 // lines to points as far as a double goes drawn without fault, and a line two pixels wide on a
 // pixel edge two crisp rows.
+// A dense opaque trace (a bar per column, the line through each column's first and last
+// points, as a screen at 1.5 or 2 device pixels per chart pixel strokes it): the line's
+// pixels beside the bars are those of the line stroked alone, and the bars lie over it.
+TEST(RasterDrawing, ADenseLineStrokedWithItsBarsIsTheLineUnderTheBars)
+{
+    std::mt19937 rng(31);
+    for (int trial = 0; trial < 24; ++trial) {
+        const QRect clip = kClips[trial % 3];
+        Trace t;
+        t.rgb = 0xFFFF00u;
+        t.direct = true;
+        t.width = trial % 4 == 0 ? 1.5 : trial % 4 == 1 ? 2.0 : trial % 4 == 2 ? 3.0 : 1.0;
+        const int barWidth = trial % 2 ? 2 : 1;
+        int level = kHeight / 2;
+        for (int x = 0; x < kWidth; x += barWidth) {
+            level = std::clamp(level + int(rng() % 41) - 20, 0, kHeight - 1);
+            const int lo = std::max(0, level - int(rng() % 60)), hi = level;
+            const auto first = double(lo + int(rng() % (hi - lo + 1)));
+            const auto last = double(lo + int(rng() % (hi - lo + 1)));
+            t.line.emplace_back(x + 0.25, first);
+            t.line.emplace_back(x + 0.75, last);
+            if (hi > lo)
+                t.bars.emplace_back(x, lo, barWidth, hi - lo + 1);
+        }
+        t.pieces = {0, t.line.size()};
+
+        ColumnSpans drawn;
+        const QImage withBars = Stroked(t, clip, drawn);
+        Trace alone = t;
+        alone.bars.clear();
+        QImage expected = Stroked(alone, clip, drawn);
+        const Target target{reinterpret_cast<std::uint32_t *>(expected.bits()),
+                            expected.bytesPerLine() / 4, expected.width(), expected.height(), clip};
+        FillRects(target, t.bars, t.rgb, drawn);
+        EXPECT_EQ(withBars, expected) << trial;
+    }
+}
+
 TEST(RasterDrawing, StrokedLinesAreTheSameInAnyClipAndLookLikeQPaintersWidePen)
 {
     std::mt19937 rng(13);

@@ -711,6 +711,71 @@ QImage Rebuilt(HCHART h)
 
 } // namespace
 
+// A zoom undone takes the layout it left again, texts and all, but only while nothing the
+// layout shows was written meanwhile: a title written while zoomed, or a new size, is laid out
+// anew.
+TEST_F(RenderTest, AZoomUndoneTakesItsLayoutAgainUnlessItsTextsChanged)
+{
+    auto texts = [&] {
+        QStringList all;
+        for (const PlacedText &t : ViewOf(h)->Frame().texts)
+            all << t.text;
+        return all;
+    };
+    ChartSetString(h, 2105, u"Before");
+    Rebuilt(h);
+    const QStringList unzoomed = texts();
+    const QImage picture = Rebuilt(h);
+    ViewOf(h)->ZoomTo({kT0 + 20 * kSec, kT0 + 40 * kSec}, {60.0, 80.0});
+    Rebuilt(h);
+    const QStringList zoomed = texts();
+    EXPECT_NE(zoomed, unzoomed);
+    ViewOf(h)->UndoZoom();
+    EXPECT_EQ(Rebuilt(h), picture);
+    EXPECT_EQ(texts(), unzoomed);
+
+    ViewOf(h)->ZoomTo({kT0 + 20 * kSec, kT0 + 40 * kSec}, {60.0, 80.0});
+    Rebuilt(h);
+    EXPECT_EQ(texts(), zoomed);
+    ChartSetString(h, 2105, u"After");
+    Rebuilt(h);
+    ViewOf(h)->UndoZoom();
+    const QImage after = Rebuilt(h);
+    EXPECT_TRUE(texts().contains(QStringLiteral("After")));
+    EXPECT_FALSE(texts().contains(QStringLiteral("Before")));
+    EXPECT_EQ(after, Painted(h, 1.0));
+
+    ChartMoveWindow(h, 500, 300); // the zoomed layout's ranges, at another size
+    ViewOf(h)->ZoomTo({kT0 + 20 * kSec, kT0 + 40 * kSec}, {60.0, 80.0});
+    EXPECT_EQ(Rebuilt(h), Painted(h, 1.0));
+    EXPECT_EQ(ViewOf(h)->Frame().size, QSize(500, 300));
+}
+
+// The grid of the screen image is put as pixels found once from a line drawn by QPainter: in
+// every style and colour, either direction alone, on plots whose edges fall between device
+// pixels, it has the pixels QPainter gives the whole chart, also where the lines cross.
+TEST_F(RenderTest, TheGridHasThePixelsQPainterDraws)
+{
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        ChartSetPixelRatio(h, ratio);
+        for (const int width : {600, 601}) { // the plot's right edge moves by one chart pixel
+            ChartMoveWindow(h, width, 301);
+            for (int style = 0; style <= 4; ++style)
+                for (int control = 0; control <= 3; ++control) {
+                    ChartSetInt(h, 3032, style);   // GridStyle
+                    ChartSetInt(h, 3100, control); // GridLineControl
+                    for (const QColor grid :
+                         {QColor(Qt::white), QColor(Qt::black), QColor(40, 200, 90, 128)}) {
+                        ChartSetInt(h, 1905, Argb(grid)); // GridLineColor
+                        EXPECT_EQ(Rebuilt(h), Painted(h, ratio))
+                            << ratio << " " << width << " style " << style << " control " << control
+                            << " " << grid.name(QColor::HexArgb).toStdString();
+                    }
+                }
+        }
+    }
+}
+
 // The screen image is partly drawn straight into its pixels, and a rebuild keeps what it may of
 // the last one: the layer under the cursor lines and marks when only they moved, everything
 // around the plot when only the data changed, the layout and its texts while nothing they show

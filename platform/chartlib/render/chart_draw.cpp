@@ -81,10 +81,10 @@ void ChartView::DrawLayer(QPainter &p, const ChartFrame &f, raster::PlotCanvas *
         p.fillRect(QRect(QPoint(0, 0), f.size), f.style.desk);
     }
     p.fillRect(area, f.style.graphBack);
-    if (!f.style.gridInFront)
+    if (!f.style.gridInFront && !(canvas && PutGrid(p, f)))
         DrawGrid(p, f);
-    if (canvas) // what the fill and the grid were drawn from
-        canvas->SaveBackground(BackgroundKey(f));
+    if (canvas) // what the fill and the grid were drawn from, painted when first needed
+        canvas->NoteBackground(BackgroundKey(f));
     DrawPlotContents(p, f, canvas);
     DrawTitles(p, f);
     p.restore();
@@ -361,6 +361,134 @@ void ChartView::DrawGrid(QPainter &p, const ChartFrame &f) const
             double x = std::round(f.PixelX(t.value));
             p.drawLine(QPointF(x, f.plot.top()), QPointF(x, f.plot.bottom()));
         }
+}
+
+void ChartView::PaintBackground(raster::PlotCanvas &canvas, const ChartFrame &f) const
+{
+    const int period = ChartPixelPeriod(f.penScale);
+    const int devicePeriod = int(period * f.penScale);
+    canvas.PaintBackground(devicePeriod, [&](QImage &image, QPoint origin) {
+        // As the layer draws them, moved by whole periods of chart pixels.
+        image.setDevicePixelRatio(f.penScale);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.translate(-origin.x() / devicePeriod * period, -origin.y() / devicePeriod * period);
+        const QRect area = f.plot.adjusted(0, 0, 1, 1);
+        FillDeskAround(p, f, area);
+        p.fillRect(area, f.style.graphBack);
+        p.end();
+        if (!f.style.gridInFront && !PutGrid(image, origin, f)) {
+            p.begin(&image);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.translate(-origin.x() / devicePeriod * period, -origin.y() / devicePeriod * period);
+            DrawGrid(p, f);
+        }
+    });
+}
+
+bool ChartView::PutGrid(QPainter &p, const ChartFrame &f) const
+{
+    const std::optional<PaintedImage> image = ImageOf(p);
+    if (!image || image->sx != f.penScale || image->sy != f.penScale || image->dx != 0.0 ||
+        image->dy != 0.0 || p.hasClipping())
+        return false;
+    return PutGrid(*image->image, QPoint(0, 0), f);
+}
+
+bool ChartView::PutGrid(QImage &img, QPoint origin, const ChartFrame &f) const
+{
+    const ChartStyle &s = f.style;
+    if (s.gridControl == 3)
+        return true;
+    const int period = ChartPixelPeriod(f.penScale);
+    if (period == 0)
+        return false;
+    const std::vector<double> key = {
+        f.penScale,           double(s.grid.rgba()),  double(s.gridStyle),    double(f.plot.left()),
+        double(f.plot.top()), double(f.plot.right()), double(f.plot.bottom())};
+    if (key != FGridKey) {
+        FGridKey = key;
+        FGridLines.assign(std::size_t(2 * period), {});
+        FGridValid = true;
+        for (int k = 0; k < 2 * period && FGridValid; ++k)
+            FGridValid = GridLineOf(f, k >= period, k % period, FGridLines[std::size_t(k)]);
+    }
+    if (!FGridValid)
+        return false;
+    auto *pixels = reinterpret_cast<std::uint32_t *>(img.bits());
+    const int stride = img.bytesPerLine() / 4, w = img.width(), h = img.height();
+    const int devicePeriod = int(period * f.penScale);
+    // A line at chart pixel c lies as the one at c mod period, moved by whole periods.
+    auto put = [&](bool vertical, double at) {
+        if (!(std::abs(at) < 1e6))
+            return;
+        const int c = int(at), r = ((c % period) + period) % period;
+        const int shift = (c - r) / period * devicePeriod;
+        const raster::OpaquePixels &line = FGridLines[std::size_t((vertical ? period : 0) + r)];
+        for (const raster::OpaquePixels::Pixel &px : line.pixels) {
+            const int x = (vertical ? px.x + shift : px.x) - origin.x();
+            const int y = (vertical ? px.y : px.y + shift) - origin.y();
+            if (x >= 0 && x < w && y >= 0 && y < h)
+                pixels[std::ptrdiff_t(y) * stride + x] = px.rgb;
+        }
+    };
+    if (s.gridControl == 0 || s.gridControl == 1)
+        for (const Tick &t : f.yTicks)
+            put(false, std::round(f.PixelY(t.value)));
+    if (s.gridControl == 0 || s.gridControl == 2)
+        for (const Tick &t : f.xTicks)
+            put(true, std::round(f.PixelX(t.value)));
+    return true;
+}
+
+bool ChartView::GridLineOf(const ChartFrame &f, bool vertical, int at,
+                           raster::OpaquePixels &out) const
+{
+    out.pixels.clear();
+    const int period = ChartPixelPeriod(f.penScale);
+    const int devicePeriod = int(period * f.penScale);
+    // The line drawn a few periods in from the edge of a strip as long as the image, over two
+    // grounds: what it covers is what differs from them.
+    const int moves = 8 / devicePeriod + 2;
+    const int inset = moves * devicePeriod;
+    const int across = 2 * inset + devicePeriod;
+    const int along = vertical ? int(std::ceil(f.size.height() * f.penScale))
+                               : int(std::ceil(f.size.width() * f.penScale));
+    ChartFrame g = f;
+    g.style.gridControl = vertical ? 2 : 1;
+    const double c = at + moves * period; // where the line lies in the strip, in chart pixels
+    auto &ticks = vertical ? g.xTicks : g.yTicks;
+    ticks.assign(1, Tick{});
+    ticks[0].value = vertical ? g.DataX(c) : g.DataY(c);
+    if (std::round(vertical ? g.PixelX(ticks[0].value) : g.PixelY(ticks[0].value)) != c)
+        return false;
+    constexpr QRgb kGrounds[2] = {0xFF000000u, 0xFFFFFFFFu};
+    QImage drawn[2];
+    for (int k = 0; k < 2; ++k) {
+        drawn[k] = vertical ? QImage(across, along, QImage::Format_RGB32)
+                            : QImage(along, across, QImage::Format_RGB32);
+        drawn[k].fill(kGrounds[k]);
+        drawn[k].setDevicePixelRatio(f.penScale);
+        QPainter p(&drawn[k]);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        DrawGrid(p, g);
+    }
+    for (int y = 0; y < drawn[0].height(); ++y) {
+        const auto *p0 = reinterpret_cast<const QRgb *>(drawn[0].constScanLine(y));
+        const auto *p1 = reinterpret_cast<const QRgb *>(drawn[1].constScanLine(y));
+        for (int x = 0; x < drawn[0].width(); ++x) {
+            if (p0[x] == kGrounds[0] && p1[x] == kGrounds[1])
+                continue;
+            const int side = vertical ? x : y;
+            if (p0[x] != p1[x] || side == 0 || side == across - 1) {
+                out.pixels.clear();
+                return false;
+            }
+            // Relative to where the line lies at chart pixel at.
+            out.pixels.push_back({vertical ? x - inset : x, vertical ? y : y - inset, p0[x]});
+        }
+    }
+    return true;
 }
 
 QRect ChartView::DeviceMap::Map(const QRect &r) const

@@ -838,15 +838,45 @@ void StrokeTrace(const Target &t, const Trace &trace, ColumnSpans &drawn)
             for (int x = b.left(); x <= b.right(); ++x)
                 under.Cover(x, b.top(), b.bottom());
         }
-        for (const Capsule &c : capsules)
-            if (reaches(c, clip.left(), clip.right()))
-                RasterCapsule(c, radius, clip, [&](int x, int y, std::uint32_t cover) {
-                    if (under.Contains(x, y))
-                        return;
-                    std::uint32_t &p = t.pixels[std::ptrdiff_t(y) * t.stride + x];
-                    p = color[cover] + ByteMul(p, inverse[cover]);
-                    drawn.Add(x, y, y);
-                });
+        auto blend = [&](int x, int y, std::uint32_t cover) {
+            if (under.Contains(x, y))
+                return;
+            std::uint32_t &p = t.pixels[std::ptrdiff_t(y) * t.stride + x];
+            p = color[cover] + ByteMul(p, inverse[cover]);
+            drawn.Add(x, y, y);
+        };
+        for (const Capsule &c : capsules) {
+            if (!reaches(c, clip.left(), clip.right()))
+                continue;
+            // A steep part leaves out the rows that the bars cover in every column it may
+            // touch: it draws the same pixels in the rows above and below them (each row of
+            // a part is drawn alike whatever rows are drawn).
+            int lo = INT_MAX, hi = INT_MIN; // none
+            if (!trace.bars.empty() && std::abs(c.dy) >= std::abs(c.dx) &&
+                c.right - c.left < 64.0) {
+                const int x0 = std::max(clip.left(), int(std::floor(c.left - 0.5)) - 1);
+                const int x1 = std::min(clip.right(), int(std::ceil(c.right - 0.5)) + 1);
+                if (x0 <= x1) {
+                    lo = INT_MIN;
+                    hi = INT_MAX;
+                    for (int x = x0; x <= x1 && lo <= hi; ++x) {
+                        lo = std::max(lo, under.Lo(x));
+                        hi = std::min(hi, under.Hi(x));
+                    }
+                }
+            }
+            if (std::int64_t(hi) - lo < 4) {
+                RasterCapsule(c, radius, clip, blend);
+                continue;
+            }
+            const QRect above =
+                QRect(clip.left(), clip.top(), clip.width(), lo - clip.top()) & clip;
+            const QRect below = QRect(clip.left(), hi + 1, clip.width(), clip.bottom() - hi) & clip;
+            if (!above.isEmpty())
+                RasterCapsule(c, radius, above, blend);
+            if (!below.isEmpty())
+                RasterCapsule(c, radius, below, blend);
+        }
         FillRects(t, trace.bars, trace.rgb, drawn);
         return;
     }
@@ -1023,15 +1053,44 @@ void PlotCanvas::Begin(QImage &image, const QRect &plot)
 void PlotCanvas::SaveBackground(std::vector<double> drawnFrom)
 {
     const QRect &r = FTarget.clip;
-    if (FBackgroundRect == r && FBackgroundFrom == drawnFrom)
+    if (!FPending && FBackgroundRect == r && FBackgroundFrom == drawnFrom)
+        return; // the same pixels
+    FBackgroundRect = r;
+    FStore = r;
+    FBackgroundFrom = std::move(drawnFrom);
+    FPending = false;
+    FBackground.resize(std::size_t(r.width()) * std::size_t(std::max(0, r.height())));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(Kept(r.left(), y),
+                    FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + r.left(),
+                    std::size_t(r.width()) * 4);
+}
+
+void PlotCanvas::NoteBackground(std::vector<double> drawnFrom)
+{
+    const QRect &r = FTarget.clip;
+    if (!FPending && FBackgroundRect == r && FBackgroundFrom == drawnFrom)
         return; // the same pixels
     FBackgroundRect = r;
     FBackgroundFrom = std::move(drawnFrom);
-    FBackground.resize(std::size_t(r.width()) * std::size_t(std::max(0, r.height())));
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(FBackground.data() + std::size_t(y - r.top()) * std::size_t(r.width()),
-                    FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + r.left(),
-                    std::size_t(r.width()) * 4);
+    FPending = !r.isEmpty();
+}
+
+void PlotCanvas::PaintBackground(int devicePeriod,
+                                 const std::function<void(QImage &, QPoint)> &paint)
+{
+    if (!FPending)
+        return;
+    FPending = false;
+    const QRect &r = FBackgroundRect;
+    const int period = std::max(1, devicePeriod);
+    const QPoint origin(std::max(0, r.left()) / period * period,
+                        std::max(0, r.top()) / period * period);
+    FStore = QRect(origin, r.bottomRight());
+    FBackground.assign(std::size_t(FStore.width()) * std::size_t(FStore.height()), 0xFFFFFFFFu);
+    QImage image(reinterpret_cast<uchar *>(FBackground.data()), FStore.width(), FStore.height(),
+                 qsizetype(FStore.width()) * 4, QImage::Format_RGB32);
+    paint(image, origin);
 }
 
 namespace {
@@ -1065,9 +1124,7 @@ void PlotCanvas::RestoreBackground(const ColumnSpans &spans, bool all)
         return;
     auto restore = [&](int x0, int x1, int lo, int hi) {
         for (int y = lo; y <= hi; ++y)
-            std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0,
-                        FBackground.data() + std::size_t(y - r.top()) * std::size_t(r.width()) +
-                            std::size_t(x0 - r.left()),
+            std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0, Kept(x0, y),
                         std::size_t(x1 - x0 + 1) * 4);
     };
     if (all)
@@ -1083,9 +1140,7 @@ void PlotCanvas::RedrawColumns(Columns columns, const std::vector<Trace> &traces
     if (r.isEmpty() || x0 > x1)
         return;
     for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0,
-                    FBackground.data() + std::size_t(y - r.top()) * std::size_t(r.width()) +
-                        std::size_t(x0 - r.left()),
+        std::memcpy(FTarget.pixels + std::ptrdiff_t(y) * FTarget.stride + x0, Kept(x0, y),
                     std::size_t(x1 - x0 + 1) * 4);
     drawn.Clear(x0, x1);
     Target t = FTarget;

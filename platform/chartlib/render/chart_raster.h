@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -137,10 +138,21 @@ public:
     // is of the same plot and was drawn from the same values (what the drawing of a
     // background depends on).
     void SaveBackground(std::vector<double> drawnFrom);
+    // As SaveBackground, with the pixels left to be painted when they are first needed
+    // (PaintBackground): what a whole drawing costs stays what it draws.
+    void NoteBackground(std::vector<double> drawnFrom);
+    bool BackgroundPending() const { return FPending; }
+    const std::vector<double> &BackgroundFrom() const { return FBackgroundFrom; }
+    // Paints a noted background: paint draws into an image of its pixels, whose first pixel
+    // is device pixel origin of the plot's image, a whole number of periods of devicePeriod
+    // pixels from its corner, so that it draws the pixels the plot's image has there.
+    void PaintBackground(int devicePeriod,
+                         const std::function<void(QImage &image, QPoint origin)> &paint);
     bool HasBackground(const QRect &plot) const { return FBackgroundRect == plot; }
     void ForgetBackground()
     {
         FBackgroundRect = QRect();
+        FPending = false;
         traces.clear();
     }
     // Puts the background back over the rows of spans (over the whole plot with all). Blocks of
@@ -155,10 +167,17 @@ public:
     std::vector<Trace> traces;
 
 private:
+    // Pixel (x, y) of the background kept (FBackgroundRect) in FBackground, which holds FStore.
+    std::uint32_t *Kept(int x, int y)
+    {
+        return FBackground.data() + std::size_t(y - FStore.top()) * std::size_t(FStore.width()) +
+               std::size_t(x - FStore.left());
+    }
     Target FTarget;
-    QRect FBackgroundRect;
+    QRect FBackgroundRect, FStore;
     std::vector<double> FBackgroundFrom;
     std::vector<std::uint32_t> FBackground;
+    bool FPending = false;
 };
 
 // Pixels that a drawing covers with opaque colours, to be put again into an image: what the

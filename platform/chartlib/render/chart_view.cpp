@@ -817,15 +817,22 @@ void ChartView::Relayout()
     Range x, y;
     FrameRanges(x, y);
     const QLocale locale; // the date lines are in its format
-    const bool same = FFrameKey && FFrameKey->size == size && FFrameKey->x == x &&
-                      FFrameKey->y == y && FFrameKey->generation == FGeneration &&
-                      FFrameKey->locale == locale;
-    if (!same) {
+    auto fits = [&](const std::optional<FrameKey> &k) {
+        return k && k->size == size && k->x == x && k->y == y && k->generation == FGeneration &&
+               k->locale == locale;
+    };
+    if (!fits(FFrameKey)) {
         if (FFrameKey && FFrameKey->locale != locale)
             FLayerValid = false; // its texts change, not its geometry
-        FFrame = BuildFrameWith(size, x, y);
-        FFrameKey = FrameKey{size, x, y, FGeneration, locale};
-        FTextsClear = TextsClearOfPlot(FFrame);
+        // The layout before this one comes back as it was (a zoom undone, a size given back).
+        std::swap(FFrame, FLastFrame);
+        std::swap(FFrameKey, FLastFrameKey);
+        std::swap(FTextsClear, FLastTextsClear);
+        if (!fits(FFrameKey)) {
+            FFrame = BuildFrameWith(size, x, y);
+            FFrameKey = FrameKey{size, x, y, FGeneration, locale};
+            FTextsClear = TextsClearOfPlot(FFrame);
+        }
     }
     ChartRect plot{FFrame.plot.left(), FFrame.plot.top(), FFrame.plot.right(),
                    FFrame.plot.bottom()};
@@ -885,7 +892,15 @@ void ChartView::ResetImage()
     const bool sameImage = FImage.size() == pixels && FImage.devicePixelRatio() == ratio;
     if (!sameImage) {
         FImage = QImage(pixels, QImage::Format_RGB32);
-        FImage.fill(kChartGround); // no pixel is left as the memory held it
+        // No pixel is left as the memory held it: a whole number of device pixels per chart
+        // pixel, with the desk and the plot's background opaque, makes the whole drawing that
+        // follows fill every pixel first; else the image is cleared.
+        const QRect area = f.plot.adjusted(0, 0, 1, 1);
+        const bool filled = ratio == std::floor(ratio) && pixels == f.size * int(ratio) &&
+                            QRect(QPoint(0, 0), f.size).contains(area) &&
+                            f.style.desk.alpha() == 255 && f.style.graphBack.alpha() == 255;
+        if (!filled)
+            FImage.fill(kChartGround);
         FImage.setDevicePixelRatio(ratio);
         FCanvas.ForgetBackground();
         FImageHasLayer = false;
@@ -911,7 +926,9 @@ void ChartView::ResetImage()
     k.wholePixels = whole;
     k.textsClear = FTextsClear;
     k.layerTextsClear = FLayerTextsClear;
-    k.backgroundKept = FCanvas.HasBackground(plotInImage);
+    k.backgroundKept =
+        FCanvas.HasBackground(plotInImage) &&
+        (!FCanvas.BackgroundPending() || FCanvas.BackgroundFrom() == BackgroundKey(f));
     k.axesKnown = FAxesValid && FAxesPlotKey == FLayerPlotKey;
     k.gridInFront = st.gridInFront;
     k.lastCounted = !FCanvas.drawnAll;
@@ -945,6 +962,7 @@ void ChartView::ResetImage()
             p.end();
             FLayerPlotKey = std::move(plotKey);
         } else {
+            PaintBackground(FCanvas, f);
             const DeviceMap device{ratio, ratio, 0.0, 0.0};
             std::vector<SubsetTrace> traces = TraceSubsets(f, &device);
             if (way == Rebuild::ChangedColumns && !RedrawChangedColumns(FCanvas, last, traces))

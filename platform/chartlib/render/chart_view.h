@@ -271,6 +271,20 @@ private:
     bool RedrawChangedColumns(raster::PlotCanvas &canvas, raster::ColumnSpans &last,
                               std::vector<SubsetTrace> &traces) const;
     void DrawGrid(QPainter &p, const ChartFrame &f) const;
+    // On the screen image (painted at its device pixel ratio, a ratio that keeps the plot):
+    // puts the grid as the pixels QPainter gives it, from one line of each direction drawn at
+    // each position within a period of chart pixels (GridLineOf), found once for the grid's
+    // look and the plot's edges; false, with nothing drawn, elsewhere or when a line draws
+    // anything not opaque.
+    bool PutGrid(QPainter &p, const ChartFrame &f) const;
+    // The same into img, whose first pixel is device pixel origin of the screen image.
+    bool PutGrid(QImage &img, QPoint origin, const ChartFrame &f) const;
+    // Paints the plot's background the canvas noted (the plot's fill and the grid behind it),
+    // as the layer of frame f drew them.
+    void PaintBackground(raster::PlotCanvas &canvas, const ChartFrame &f) const;
+    // The pixels a grid line gives at chart pixel 0 .. period - 1 across it (vertical: a column
+    // x, else a row y), relative to where it lies; false when they are not all opaque.
+    bool GridLineOf(const ChartFrame &f, bool vertical, int at, raster::OpaquePixels &out) const;
     void DrawAxes(QPainter &p, const ChartFrame &f) const;
     void DrawTitles(QPainter &p, const ChartFrame &f) const;
     void DrawGraphAnnotations(QPainter &p, const ChartFrame &f, const OverlayHook *before) const;
@@ -289,6 +303,10 @@ private:
         QLocale locale;
     };
     std::optional<FrameKey> FFrameKey;
+    // The layout before the current one, kept to be taken again.
+    ChartFrame FLastFrame;
+    std::optional<FrameKey> FLastFrameKey;
+    bool FLastTextsClear = false;
     std::uint64_t FGeneration = 1;
     bool FTextsClear = false;
     QImage FImage;
@@ -316,6 +334,11 @@ private:
     mutable raster::OpaquePixels FBeyondPixels;
     mutable std::vector<double> FBeyondKey;
     mutable bool FBeyondValid = false;
+    // One grid line's pixels at each position within a period of chart pixels, horizontal
+    // ones then vertical ones (PutGrid), for FGridKey.
+    mutable std::vector<raster::OpaquePixels> FGridLines;
+    mutable std::vector<double> FGridKey;
+    mutable bool FGridValid = false;
     raster::PlotCanvas FCanvas;
     raster::SavedPixels FUnderOverlays;
     QSize FLayerSize;
